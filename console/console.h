@@ -1,0 +1,99 @@
+// The PC text console: an 80 x 25 screen of CP437 characters and attributes,
+// a window that confines console output, a text attribute, one cursor shared
+// with standard output, and the keyboard.
+//
+// The screen, the cursor and the pending keys live in a memory segment shared
+// by every program of a process tree (the first program creates it, the ones
+// it starts attach to it), so a child draws on its parent's screen and the
+// parent finds the cursor where the child left it. The window and the text
+// attribute belong to each program.
+//
+// Positions are 1-based. Console positions are relative to the window.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+namespace con {
+
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+
+// Extended key codes: the character code of an ordinary key, or 256 plus the
+// scan code of a key whose first byte is 0.
+namespace key {
+constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
+constexpr int kF1 = 256 + 59, kF10 = 256 + 68;
+constexpr int kHome = 256 + 71, kUp = 256 + 72, kPgUp = 256 + 73;
+constexpr int kLeft = 256 + 75, kRight = 256 + 77;
+constexpr int kEnd = 256 + 79, kDown = 256 + 80, kPgDn = 256 + 81;
+constexpr int kInsert = 256 + 82, kDelete = 256 + 83;
+}  // namespace key
+
+struct WindowInfo {
+    int left, top, right, bottom;  // screen columns and rows
+    uint8_t attr;                  // current text attribute
+    int mode;                      // video mode: 3, colour text 80 x 25
+    int height, width;             // screen size in rows and columns
+    int cur_x, cur_y;              // cursor, window-relative
+};
+
+// Attaches to the tree's screen, or creates it (and takes over the terminal)
+// when this is the first program. Called once at program start; every other
+// operation calls it on first use, so a program may also rely on that.
+void init();
+
+// Window and cursor.
+void set_window(int left, int top, int right, int bottom);  // ignored unless valid
+WindowInfo window_info();
+void clear_window();
+void place_cursor(int col, int row);  // ignored outside the window
+int cursor_column();                  // window-relative, also outside the window
+int cursor_row();
+
+// Colours: foreground n & 15 and blink n & 128; background n & 7.
+void set_text_colour(int n);
+void set_background(int n);
+
+// Console output through the writer: 7 bell, 8 back, 10 down, 13 to the
+// window's left column, every other byte a glyph in the text attribute.
+void write_char(int c);
+void write(const char* bytes, int len);
+int print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+int vprint(const char* fmt, va_list ap);
+void delete_line();
+
+// Keyboard. key_available() and the waits notice a pending break (Ctrl-C,
+// SIGINT) and run the break hook (dos::set_break_handler).
+bool key_available();
+int read_key_byte();  // waits; no echo; 0 then the scan code for an extended key
+void wait_for_key();  // sleeps until a key is pending; a wait for key
+
+// Standard output channel: when file descriptor 1 is the console this goes
+// into the screen at the cursor, ignoring the window and colours (a line feed
+// on the bottom row scrolls the whole screen); otherwise it is written to
+// descriptor 1 in DOS text mode ("\n" as "\r\n").
+void stdout_write(const char* bytes, int len);
+int stdout_print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Brings the terminal up to date with the screen (only the changed cells).
+// The layer does this by itself before every wait, sleep, command and exit.
+void flush();
+
+// Hand-over around a child program that shares the screen: before_child()
+// brings the terminal up to date and lets the child own the rendering;
+// after_child() takes it back once the child has ended.
+void before_child();
+void after_child();
+
+// Restores the terminal when this program owns it and writes what the end of
+// the tree needs (fresh prompt line, small-terminal notice, the headless
+// final screen). Idempotent; dos::end_program and normal exit call it.
+void shutdown();
+
+// A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.
+bool break_pending();
+// Runs the break hook now if a break is pending.
+void check_break();
+
+}  // namespace con

@@ -1,0 +1,56 @@
+// Runs a program of this system headless, with keys from a script, and gives
+// back every screen it showed while it waited for a key, and the last one.
+//
+// The program runs with DOSCON_KEYS naming a key script and DOSCON_SNAP a
+// file into which the console layer writes the screen at every wait; see
+// tests/README.md for both formats.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harness {
+
+struct Screen {
+    std::array<std::string, 25> text;                 // UTF-8, 80 glyphs a row
+    std::array<std::array<uint8_t, 80>, 25> attr{};   // attribute per cell
+    int cur_x = 1, cur_y = 1;                         // screen column and row
+    std::string program;                              // who was waiting
+
+    // Row r (1-based) with trailing blanks removed.
+    std::string row(int r) const;
+    // Rows first..last joined with "\n", each with trailing blanks removed.
+    std::string rows(int first, int last) const;
+    uint8_t at(int col, int row) const { return attr[row - 1][col - 1]; }
+    // All 25 rows, trailing blanks removed, for failure messages.
+    std::string dump() const;
+};
+
+struct Options {
+    std::vector<std::string> args;
+    // One element per wait for a key: the keys that arrive at that wait.
+    // "<Esc>", "<Enter>", "<PgDn>", "<C-c>" ... name keys; "<lt>" is "<";
+    // every other character stands for itself.
+    std::vector<std::string> keys;
+    std::vector<std::pair<std::string, std::string>> env;  // added or replaced
+    std::string cwd;            // empty: the current one
+    std::string stdout_file;    // empty: standard output is the console
+    std::string date;           // "YYYY-MM-DD": pins today's date
+};
+
+struct Result {
+    int exit_code = -1;          // 128 + n when signal n ended it
+    std::vector<Screen> waits;   // the screen at each wait for a key, in order
+    Screen final;                // the screen when the program ended
+    std::string err;             // what it wrote to standard error
+};
+
+Result run(const std::string& program, const Options& options);
+
+// Path of a built program of this system ("duewatch", "plnsetup", "doscmd").
+std::string program_path(const std::string& name);
+
+}  // namespace harness
