@@ -1,0 +1,1 @@
+PLNSETUP %1
