@@ -1,0 +1,60 @@
+#include "checker/command_line.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "checker/number.h"
+#include "checker/program.h"
+#include "console/console.h"
+#include "console/dos.h"
+
+namespace checker {
+namespace {
+
+constexpr int kSearchAttr = 0x2F;  // any entry but directories
+constexpr int16_t kWindowNoArgs = 30;
+constexpr int16_t kWindowFallback = 30;
+constexpr int64_t kWindowMax = 365;
+constexpr const char* kDefaultNames[] = {".\\duewatch.vnt", "\\moxil\\duewatch.vnt"};
+
+bool found(const char* name) {
+    dos::FindData fd;
+    return dos::find_first(name, kSearchAttr, &fd) == 0;
+}
+
+void append(ScanList& list, const char* name) {
+    auto& slot = list.names[static_cast<std::size_t>(list.count++)];
+    std::memcpy(slot.data(), name, std::strlen(name) + 1);
+}
+
+int16_t window_from(std::string_view text) {
+    const int64_t v = decimal_value(text);
+    return v < 0 || v > kWindowMax ? kWindowFallback : static_cast<int16_t>(v);
+}
+
+}  // namespace
+
+Settings read_command_line(int argc, const char* const* argv) {
+    Settings s;
+    if (argc <= 1) s.window = kWindowNoArgs;
+
+    for (int i = 1; i < argc && s.scan.count < ScanList::kSlots; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '/') {
+            s.window = window_from(arg + 1);
+        } else if (std::strlen(arg) <= ScanList::kNameMax && found(arg)) {
+            append(s.scan, arg);
+        } else {
+            con::print("%s Error locating %s\r\n", kProgramName, arg);
+            dos::wait_ms(1000);
+        }
+    }
+
+    for (const char* name : kDefaultNames) {
+        if (s.scan.count > 0) break;
+        if (found(name)) append(s.scan, name);
+    }
+    return s;
+}
+
+}  // namespace checker

@@ -1,0 +1,28 @@
+// The command line: data file names and the look-ahead window option "/N".
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace checker {
+
+struct ScanList {
+    static constexpr int kSlots = 5;
+    static constexpr int kNameMax = 59;  // characters a slot holds
+    std::array<std::array<char, kNameMax + 1>, kSlots> names{};
+    int count = 0;
+};
+
+struct Settings {
+    ScanList scan;
+    int16_t window = 999;  // days
+};
+
+// Takes the arguments in order: each option sets the window (0 to 365, any
+// other value giving 30), each name that the directory search finds joins
+// the scan list, each that it does not is reported on the console with a
+// pause of a second; five names end the reading. Without any argument the
+// window is 30. An empty list then takes the first default name found.
+Settings read_command_line(int argc, const char* const* argv);
+
+}  // namespace checker

@@ -1,0 +1,50 @@
+#include "checker/due_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace checker {
+namespace {
+
+template <std::size_t N>
+void copy_text(char (&field)[N], std::string_view text) {
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+}  // namespace
+
+bool DueTable::allocate() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        entries_[i].reset(new (std::nothrow) DueEntry{});
+        if (!entries_[i]) return false;
+        refs_[i] = entries_[i].get();
+    }
+    count_ = 0;
+    return true;
+}
+
+void DueTable::store(std::string_view name, std::string_view note, int16_t month, int16_t day,
+                     int16_t year, int16_t adjusted) {
+    if (full()) return;
+    DueEntry& e = *refs_[static_cast<std::size_t>(count_)];
+    copy_text(e.name, name);
+    copy_text(e.note, note);
+    e.month = month;
+    e.day = day;
+    e.year = year;
+    e.adjusted = adjusted;
+    ++count_;
+}
+
+void DueTable::sort() {
+    const auto n = static_cast<std::size_t>(count_);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t l = 0; l < i; ++l)
+            if (refs_[i]->adjusted < refs_[l]->adjusted) std::swap(refs_[i], refs_[l]);
+}
+
+}  // namespace checker

@@ -1,0 +1,46 @@
+// The due table: the occurrences that passed the window and year tests,
+// kept in 200 entries allocated once at start-up, each on its own, before any
+// file is read. Sorting exchanges references; the entries never move.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace checker {
+
+struct DueEntry {
+    char name[43];
+    char note[53];
+    int16_t month, day, year;
+    int16_t adjusted;  // adjusted day number, the sort key
+};
+
+class DueTable {
+public:
+    static constexpr int kCapacity = 200;
+
+    // Allocates the entries, zero-filled; false when any allocation fails.
+    bool allocate();
+
+    bool full() const { return count_ == kCapacity; }
+    int count() const { return count_; }
+    const DueEntry& operator[](int i) const { return *refs_[static_cast<std::size_t>(i)]; }
+
+    // Copies the texts (cut to their fields) into the next free entry; does
+    // nothing when the table is full.
+    void store(std::string_view name, std::string_view note, int16_t month, int16_t day,
+               int16_t year, int16_t adjusted);
+
+    // Ascending by adjusted day number, by the exchange sort whose order
+    // among equal keys the list shows.
+    void sort();
+
+private:
+    std::array<std::unique_ptr<DueEntry>, kCapacity> entries_;
+    std::array<DueEntry*, kCapacity> refs_{};
+    int count_ = 0;
+};
+
+}  // namespace checker

@@ -1,0 +1,18 @@
+// The pager: six due entries at a time in the list window, a double rule and
+// a help line below it, paged with Home, PgUp, PgDn and End until Esc.
+#pragma once
+
+#include <cstdint>
+
+#include "checker/due_table.h"
+
+namespace checker {
+
+// For a table of six or more entries. Esc ends the run.
+[[noreturn]] void run_pager(const DueTable& table, int16_t today);
+
+// The page start that a key leads to from `start`, for `count` entries;
+// -1 for Esc.
+int next_page_start(int key, int start, int count);
+
+}  // namespace checker

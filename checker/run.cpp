@@ -1,0 +1,40 @@
+#include "checker/run.h"
+
+#include "checker/calendar.h"
+#include "checker/command_line.h"
+#include "checker/due_list.h"
+#include "checker/due_table.h"
+#include "checker/endings.h"
+#include "checker/scan.h"
+#include "checker/title_screen.h"
+#include "console/console.h"
+#include "console/dos.h"
+
+namespace checker {
+
+void run(int argc, const char* const* argv) {
+    con::init();
+    con::clear_window();
+    con::stdout_print("\r\n");
+
+    // All memory the run needs is taken before any file is read.
+    static DueTable table;
+    if (!table.allocate()) allocation_ending();
+
+    const Settings settings = read_command_line(argc, argv);
+    if (settings.scan.count == 0) no_data_file_ending();
+
+    const dos::Date date = dos::today();
+    const Calendar cal(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month),
+                       static_cast<int16_t>(date.day));
+    draw_title_screen(cal);
+
+    scan_files(settings.scan, settings.window, cal, table);
+
+    table.sort();
+    con::clear_window();
+    if (table.count() == 0) no_events_ending(settings.window);
+    show_due_list(table, cal.today());
+}
+
+}  // namespace checker

@@ -1,0 +1,65 @@
+#include "checker/scan.h"
+
+#include "checker/byte_source.h"
+#include "checker/event_reader.h"
+#include "checker/line_reader.h"
+#include "console/console.h"
+#include "console/dos.h"
+
+namespace checker {
+namespace {
+
+class StreamSource : public ByteSource {
+public:
+    explicit StreamSource(dos::Stream* s) : stream_(s) {}
+    std::size_t read(char* buf, std::size_t size) override {
+        return dos::read_block(buf, size, stream_);
+    }
+
+private:
+    dos::Stream* stream_;
+};
+
+// Keeps each occurrence that is due within the window.
+class DueFilter : public OccurrenceSink {
+public:
+    DueFilter(int16_t window, const Calendar& cal, DueTable& table)
+        : window_(window), cal_(cal), table_(table) {}
+    bool full() const override { return table_.full(); }
+    void take(const Occurrence& e) override {
+        if (const auto adjusted = cal_.due(window_, e.month, e.day, e.year))
+            table_.store(e.name, e.note, e.month, e.day, e.year, *adjusted);
+    }
+
+private:
+    int16_t window_;
+    const Calendar& cal_;
+    DueTable& table_;
+};
+
+void scan_file(const char* name, DueFilter& filter) {
+    dos::Stream* s = dos::open(name, "rb");
+    if (!s) {
+        con::stdout_print("\r\n\nError opening file %s\r\n", name);
+        return;
+    }
+    StreamSource source(s);
+    LineReader in(source);
+    if (identifier_ok(in))
+        read_blocks(in, filter);
+    else
+        con::stdout_print("\r\n\nError reading data file (incorrect identifier)\r\n\n");
+    dos::close(s);
+}
+
+}  // namespace
+
+void scan_files(const ScanList& list, int16_t window, const Calendar& cal, DueTable& table) {
+    con::place_cursor(1, 2);
+    con::stdout_print("Scanning data file for all events within %d days of today ...\r\n\n", window);
+    DueFilter filter(window, cal, table);
+    for (int i = 0; i < list.count; ++i)
+        scan_file(list.names[static_cast<std::size_t>(i)].data(), filter);
+}
+
+}  // namespace checker

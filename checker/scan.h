@@ -1,0 +1,19 @@
+// The scan over the data files of the scan list: each file's identifier
+// test and event blocks, keeping in the due table the occurrences that are
+// due within the window.
+#pragma once
+
+#include <cstdint>
+
+#include "checker/calendar.h"
+#include "checker/command_line.h"
+#include "checker/due_table.h"
+
+namespace checker {
+
+// Writes the scan message, then scans every file in order; a file that
+// cannot be opened or has a wrong identifier line is reported on standard
+// output and skipped.
+void scan_files(const ScanList& list, int16_t window, const Calendar& cal, DueTable& table);
+
+}  // namespace checker
