@@ -11,5 +11,8 @@ int main(int argc, char** argv) {
     installer::check_space(state);
     installer::find_batch_dir(state);
     installer::confirm(state);
-    dos::end_program(0);
+    installer::install_files(state);
+    installer::write_launchers(state);
+    installer::refresh_settings(state);
+    installer::finish(state);
 }
