@@ -4,7 +4,7 @@ ASAN    ?= build-asan
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE   ?= cmake
 
-.PHONY: all configure test asan-test run clean
+.PHONY: all configure test asan-test run install-demo clean
 
 all: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -23,6 +23,14 @@ asan-test:
 # The checker on the diskette's two data files with a window of 90 days, as DUESOON runs it.
 run: all
 	cd $(BUILD)/diskette && ../duewatch DUEWATCH.VNT CALENDAR.VNT /90
+
+# A whole installation from the diskette image (write-protected) onto a fresh
+# scratch hard disk whose AUTOEXEC.BAT has a PATH line, inside doscmd, in this
+# terminal. The scratch disk stays for a look afterwards.
+install-demo: all
+	@disk=$$(mktemp -d) && mkdir -p "$$disk/DOS" && printf 'PATH C:\\DOS\r\n' > "$$disk/AUTOEXEC.BAT" && \
+	$(BUILD)/doscmd --mount A=$(abspath $(BUILD))/diskette --readonly A --mount C="$$disk" /C "PLNSETUP C:"; \
+	status=$$?; echo "Scratch hard disk (drive C:): $$disk"; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASAN)
