@@ -44,8 +44,8 @@ void draw_page(const DueTable& table, int start, int16_t today) {
     dos::end_program(0);
 }
 
-}  // namespace
-
+// The page start that a key leads to from `start`, for `count` entries;
+// -1 for Esc.
 int next_page_start(int key, int start, int count) {
     switch (key) {
         case con::key::kEsc: return -1;
@@ -56,6 +56,8 @@ int next_page_start(int key, int start, int count) {
         default: return start;
     }
 }
+
+}  // namespace
 
 void run_pager(const DueTable& table, int16_t today) {
     draw_frame();

@@ -11,8 +11,4 @@ namespace checker {
 // For a table of six or more entries. Esc ends the run.
 [[noreturn]] void run_pager(const DueTable& table, int16_t today);
 
-// The page start that a key leads to from `start`, for `count` entries;
-// -1 for Esc.
-int next_page_start(int key, int start, int count);
-
 }  // namespace checker

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checker/event_reader.h"
+#include "memory_source.h"
+
+namespace {
+
+using checker::LineReader;
+
+const std::string kId = "WATCHDUE data file\r\n";
+
+// Collects the entries as "name|note|month|day|year", up to a capacity.
+class Collect : public checker::OccurrenceSink {
+public:
+    explicit Collect(std::size_t capacity = 1000) : capacity_(capacity) {}
+    bool full() const override { return got.size() >= capacity_; }
+    void take(const checker::Occurrence& e) override {
+        if (full()) return;
+        got.push_back(std::string(e.name) + "|" + std::string(e.note) + "|" +
+                      std::to_string(e.month) + "|" + std::to_string(e.day) + "|" +
+                      std::to_string(e.year));
+    }
+    std::vector<std::string> got;
+
+private:
+    std::size_t capacity_;
+};
+
+struct Read {
+    bool identified = false;
+    std::vector<std::string> entries;
+};
+
+Read read_file(const std::string& data, std::size_t capacity = 1000) {
+    MemorySource src(data, 5);  // small pieces: lines cross refills
+    LineReader in(src);
+    Collect sink(capacity);
+    Read r;
+    r.identified = checker::identifier_ok(in);
+    if (r.identified) checker::read_blocks(in, sink);
+    r.entries = sink.got;
+    return r;
+}
+
+std::string entry(const std::string& note, const std::string& m, const std::string& d,
+                  const std::string& y) {
+    return note + "\r\n" + m + "\r\n" + d + "\r\n" + y + "\r\n";
+}
+
+TEST(IdentifierLine, OnlyTheExactLinePasses) {
+    const struct {
+        std::string first;
+        bool ok;
+    } cases[] = {
+        {kId, true},
+        {"", false},
+        {"WATCHDUE data file\n", false},
+        {"WATCHDUE Data file\r\n", false},
+        {"watchdue data file\r\n", false},
+        {"WATCHDUE data file \r\n", false},
+        {" WATCHDUE data file\r\n", false},
+        {"WATCHDUE data file", false},
+        {"WATCHDUE data file\r\r\n", false},
+        {"WATCHDUE data file\r\n" + std::string(60, 'x'), true},  // the rest is the next line
+        {std::string(59, 'x') + "WATCHDUE data file\r\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_file(c.first).identified, c.ok) << c.first;
+}
+
+struct Fixture {
+    const char* what;
+    std::string body;  // after the identifier line
+    std::vector<std::string> entries;
+};
+
+std::vector<Fixture> fixtures() {
+    const std::string name40(40, 'N'), name41(41, 'M');
+    std::string nine;
+    for (int i = 1; i <= 9; ++i) nine += entry("n" + std::to_string(i), "1", std::to_string(i), "0");
+    return {
+        {"only the identifier line", "", {}},
+        {"one block",
+         "Birthday\r\n" + entry("Aunt Ida", "4", "12", "0") + "-\r\n",
+         {"Birthday|Aunt Ida|4|12|0"}},
+        {"empty blocks and an empty note",
+         "First\r\n-\r\nSecond\r\n" + entry("", "2", "3", "2027") + "-\r\nThird\r\n-\r\n",
+         {"Second||2|3|2027"}},
+        {"a name of 40 characters fills its read",
+         name40 + "\r\n" + entry("note", "3", "15", "0") + "-\r\n",
+         {name40 + "|note|3|15|0"}},
+        {"a name of 41 characters leaves its line feed as the first note",
+         name41 + "\r\n" + entry("note", "3", "15", "0") + "-\r\n",
+         {name41 + "||0|3|15"}},  // then "0", "-" and the end: cut short
+        {"line ends stripped, a run of carriage returns included",
+         "Ev\r\r\r\n" + entry("Note\r\r", "1", "2", "0") + "-\r\n\r\n" + entry("x", "1", "1", "0"),
+         {"Ev|Note|1|2|0", "|x|1|1|0"}},
+        {"a note beginning with - ends the block",
+         "Ev\r\n-note\r\nA\r\n" + entry("B", "3", "4", "0") + "-\r\n",
+         {"A|B|3|4|0"}},
+        {"a tenth entry is read as the next block's name",
+         "Ev\r\n" + nine + entry("tenth", "2", "3", "0") + "-\r\n",
+         {"Ev|n1|1|1|0", "Ev|n2|1|2|0", "Ev|n3|1|3|0", "Ev|n4|1|4|0", "Ev|n5|1|5|0",
+          "Ev|n6|1|6|0", "Ev|n7|1|7|0", "Ev|n8|1|8|0", "Ev|n9|1|9|0", "tenth|2|3|0|0"}},
+        {"the end marker inside a name line ends the reading",
+         "Ev1\r\n" + entry("a", "1", "2", "0") + "-\r\nxx**END**yy\r\nEv2\r\n" +
+             entry("b", "1", "2", "0") + "-\r\n",
+         {"Ev1|a|1|2|0"}},
+        {"the end marker in a note line is a note",
+         "Ev\r\n" + entry("**END**", "5", "6", "0") + "-\r\n",
+         {"Ev|**END**|5|6|0"}},
+        {"numeric lines: blanks, signs, text, no digits, 16 bits",
+         "Ev\r\n" + entry("a", "  12", "+7", "-3") + entry("b", "4th", "x", "") +
+             entry("c", "\t 5 days", "40000", "70000") + "-\r\n",
+         {"Ev|a|12|7|-3", "Ev|b|4|0|0", "Ev|c|5|-25536|4464"}},
+        {"months out of range are handed on",
+         "Ev\r\n" + entry("a", "13", "1", "0") + entry("b", "-1", "1", "0") + "-\r\n",
+         {"Ev|a|13|1|0", "Ev|b|-1|1|0"}},
+        {"an entry cut short by the end of the file is dropped",
+         "Ev\r\n" + entry("whole", "1", "2", "0") + "short\r\n1\r\n2\r\n",
+         {"Ev|whole|1|2|0"}},
+        {"a last line without line end completes its entry",
+         "Ev\r\nlast\r\n7\r\n8\r\n2026",
+         {"Ev|last|7|8|2026"}},
+        {"no end marker and no terminator after the last block",
+         "Ev\r\n" + entry("a", "1", "2", "0"),
+         {"Ev|a|1|2|0"}},
+        {"nothing after the end marker is read",
+         "Ev\r\n" + entry("a", "1", "2", "0") + "-\r\n**END**\r\nEv2\r\n" + entry("b", "1", "2", "0"),
+         {"Ev|a|1|2|0"}},
+        {"a zero byte ends a text",
+         std::string("Ev\0junk\r\n", 9) + entry(std::string("no\0te", 5), "1", "2", "0"),
+         {"Ev|no|1|2|0"}},
+    };
+}
+
+TEST(BlockReader, Fixtures) {
+    for (const Fixture& f : fixtures()) {
+        const Read r = read_file(kId + f.body);
+        EXPECT_TRUE(r.identified) << f.what;
+        EXPECT_EQ(r.entries, f.entries) << f.what;
+    }
+}
+
+TEST(BlockReader, AFullSinkStartsNoFurtherBlock) {
+    // Blocks of three entries with a capacity of four: the second block is
+    // started (the sink is not full before it) and gives one; no third block.
+    std::string body;
+    for (const char* name : {"A", "B", "C"})
+        body += std::string(name) + "\r\n" + entry("1", "1", "1", "0") +
+                entry("2", "1", "2", "0") + entry("3", "1", "3", "0") + "-\r\n";
+    const Read r = read_file(kId + body, 4);
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"A|1|1|1|0", "A|2|1|2|0", "A|3|1|3|0",
+                                                   "B|1|1|1|0"}));
+}
+
+TEST(LineEndStripping, RemovesTheWholeRunOnly) {
+    EXPECT_EQ(checker::strip_line_end("ab\r\n\r\r\n"), "ab");
+    EXPECT_EQ(checker::strip_line_end("a\rb\n"), "a\rb");
+    EXPECT_EQ(checker::strip_line_end("\r\n"), "");
+    EXPECT_EQ(checker::strip_line_end(""), "");
+}
+
+}  // namespace
