@@ -1,0 +1,68 @@
+#include "shell/command_word.h"
+
+#include <array>
+#include <utility>
+
+#include "shell/text.h"
+
+namespace shell {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Internal>, 9> kInternals{{
+    {"COPY", Internal::kCopy},
+    {"CD", Internal::kCd},
+    {"CHDIR", Internal::kCd},
+    {"ECHO", Internal::kEcho},
+    {"REM", Internal::kRem},
+    {"IF", Internal::kIf},
+    {"GOTO", Internal::kGoto},
+    {"PATH", Internal::kPath},
+    {"EXIT", Internal::kExit},
+}};
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Characters that end an internal command's word without a blank.
+bool ends_internal_word(char c) {
+    return is_blank(c) || c == '\\' || c == '/' || c == '.' || c == ';' || c == ',' ||
+           c == '=' || c == '+';
+}
+
+}  // namespace
+
+CommandWord parse_command_word(std::string_view line) {
+    CommandWord w;
+    line = trim_leading_blanks(line);
+    if (trim_blanks(line).empty()) return w;
+
+    size_t letters = 0;
+    while (letters < line.size() && is_letter(line[letters])) ++letters;
+    if (letters > 0 && (letters == line.size() || ends_internal_word(line[letters]))) {
+        std::string word = upper(line.substr(0, letters));
+        for (const auto& [name, id] : kInternals) {
+            if (word == name) {
+                w.kind = CommandWord::Kind::kInternal;
+                w.internal = id;
+                w.name = word;
+                w.tail = std::string(line.substr(letters));
+                return w;
+            }
+        }
+    }
+
+    size_t end = 0;
+    while (end < line.size() && !is_blank(line[end])) ++end;
+    std::string_view first = line.substr(0, end);
+    if (first.size() == 2 && is_letter(first[0]) && first[1] == ':') {
+        w.kind = CommandWord::Kind::kDriveChange;
+        w.drive_letter = upper(first.substr(0, 1))[0];
+        w.tail = std::string(line.substr(end));
+        return w;
+    }
+    w.kind = CommandWord::Kind::kProgram;
+    w.name = std::string(first);
+    w.tail = std::string(line.substr(end));
+    return w;
+}
+
+}  // namespace shell

@@ -1,0 +1,37 @@
+#include "shell/dos_path.h"
+
+namespace shell {
+
+bool is_path_separator(char c) { return c == '\\' || c == '/'; }
+
+std::string_view directory_part(std::string_view path) {
+    size_t i = path.size();
+    while (i > 0 && !is_path_separator(path[i - 1]) && path[i - 1] != ':') --i;
+    return path.substr(0, i);
+}
+
+std::string_view name_part(std::string_view path) {
+    return path.substr(directory_part(path).size());
+}
+
+bool has_wildcard(std::string_view path) {
+    return name_part(path).find_first_of("*?") != std::string_view::npos;
+}
+
+int drive_of(std::string_view path, int current) {
+    if (path.size() >= 2 && path[1] == ':') {
+        char c = path[0];
+        if (c >= 'a' && c <= 'z') return c - 'a';
+        if (c >= 'A' && c <= 'Z') return c - 'A';
+    }
+    return current;
+}
+
+std::string join_dos(std::string_view dir, std::string_view name) {
+    std::string out(dir);
+    if (!out.empty() && !is_path_separator(out.back()) && out.back() != ':') out += '\\';
+    out += name;
+    return out;
+}
+
+}  // namespace shell

@@ -1,0 +1,24 @@
+// Pieces of DOS path texts, as typed (nothing resolved).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+bool is_path_separator(char c);  // "\" or "/"
+
+// Everything up to and including the last "\", "/" or drive colon.
+std::string_view directory_part(std::string_view path);
+// What follows directory_part().
+std::string_view name_part(std::string_view path);
+
+bool has_wildcard(std::string_view path);
+
+// The drive a path names (0 = A), or `current` when it names none.
+int drive_of(std::string_view path, int current);
+
+// The path with "\" and the name appended, without doubling a separator.
+std::string join_dos(std::string_view dir, std::string_view name);
+
+}  // namespace shell

@@ -1,0 +1,39 @@
+// What the interpreter needs from the world around it: standard output,
+// finding and starting programs, and reading batch files. The real one goes
+// through the console and DOS layer; tests put a scripted one in its place.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/program_search.h"
+
+namespace shell {
+
+// Reads a batch file line by line, from its start again after rewind().
+class LineReader {
+public:
+    virtual ~LineReader() = default;
+    // The next line without its line end, or nullopt at the end of the file.
+    virtual std::optional<std::string> next_line() = 0;
+    virtual void rewind() = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Standard output; lines end with "\n".
+    virtual void write(std::string_view text) = 0;
+    // The program a command name stands for, searched along the DOS PATH.
+    virtual std::optional<FoundProgram> find_program(std::string_view name,
+                                                     std::string_view dos_path) = 0;
+    // Starts a host executable with its arguments; its exit status.
+    virtual int run_program(const std::string& host_path, const std::vector<std::string>& args) = 0;
+    // Opens a batch file; nullptr when it cannot be read.
+    virtual std::unique_ptr<LineReader> open_batch(const FoundProgram& batch) = 0;
+};
+
+}  // namespace shell

@@ -1,0 +1,56 @@
+// The command interpreter: internal commands, programs and batch files.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/host.h"
+
+namespace shell {
+
+class Interpreter {
+public:
+    explicit Interpreter(Host& host) : host_(host) {}
+
+    // Runs one command line; a batch file that it starts runs to its end.
+    // Returns the status of what ran last.
+    int run(std::string_view line);
+
+    bool echo_on() const { return echo_; }
+    int status() const { return status_; }
+    bool exit_requested() const { return exit_; }
+
+    // The prompt text: current drive and directory, then ">".
+    static std::string prompt();
+
+private:
+    struct Batch {
+        std::unique_ptr<LineReader> reader;
+        std::vector<std::string> params;  // %0 to %9
+    };
+
+    void execute(std::string_view line);
+    void run_batch_line(const std::string& raw);
+    void run_batches();
+    void run_program(const std::string& name, std::string_view tail);
+
+    void do_echo(std::string_view tail);
+    void do_if(std::string_view tail);
+    void do_goto(std::string_view tail);
+    void do_path(std::string_view tail);
+    void do_cd(std::string_view tail);
+    void do_drive(char letter);
+    void fail(const char* message);
+
+    Host& host_;
+    bool echo_ = true;
+    int status_ = 0;
+    bool exit_ = false;
+    bool in_batch_loop_ = false;
+    std::optional<Batch> batch_;
+};
+
+}  // namespace shell

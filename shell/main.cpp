@@ -1,0 +1,37 @@
+// doscmd: the DOS command interpreter (COMSPEC) and the launcher of the
+// emulated machine.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "console/dos.h"
+#include "shell/dos_host.h"
+#include "shell/interpreter.h"
+#include "shell/launch_options.h"
+#include "shell/launcher.h"
+#include "shell/prompt_loop.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    shell::ParsedLaunch parsed = shell::parse_launch_options(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "doscmd: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const shell::LaunchOptions& options = *parsed.options;
+    if (options.help) {
+        std::fputs(shell::kUsage, stdout);
+        return 0;
+    }
+    std::string error;
+    if (!shell::start_machine(options, &error)) {
+        std::fprintf(stderr, "doscmd: %s\n", error.c_str());
+        return 2;
+    }
+
+    shell::DosHost host;
+    shell::Interpreter interpreter(host);
+    int status = options.has_command ? interpreter.run(options.command)
+                                     : shell::prompt_loop(interpreter, host);
+    dos::end_program(status);
+}

@@ -1,0 +1,30 @@
+// The interpreter's texts, as DOS's command interpreter words them.
+#pragma once
+
+#include <string>
+
+namespace shell::msg {
+
+constexpr const char* kBadCommand = "Bad command or file name\n";
+constexpr const char* kFileNotFound = "File not found - ";  // then the name
+constexpr const char* kOntoItself = "File cannot be copied onto itself\n";
+constexpr const char* kAccessDenied = "Access denied\n";
+constexpr const char* kDiskFull = "Insufficient disk space\n";
+constexpr const char* kInvalidDirectory = "Invalid directory\n";
+constexpr const char* kInvalidDrive = "Invalid drive specification\n";
+constexpr const char* kFileCreation = "File creation error\n";
+constexpr const char* kReadError = "Read error - ";  // then the name
+constexpr const char* kRequiredParameter = "Required parameter missing\n";
+constexpr const char* kTooManyParameters = "Too many parameters - ";  // then the word
+constexpr const char* kLabelNotFound = "Label not found\n";
+constexpr const char* kBatchMissing = "Batch file missing\n";
+constexpr const char* kExeError = "Error in EXE file\n";
+constexpr const char* kSyntaxError = "Syntax error\n";
+constexpr const char* kEchoOn = "ECHO is on\n";
+constexpr const char* kEchoOff = "ECHO is off\n";
+constexpr const char* kNoPath = "No Path\n";
+
+// "        1 file(s) copied": the count right-aligned in nine columns.
+std::string files_copied(int count);
+
+}  // namespace shell::msg

@@ -1,0 +1,18 @@
+// The interactive prompt: shows the prompt, reads a command line from the
+// keyboard with its echo at the shared cursor, runs it, until EXIT.
+#pragma once
+
+#include <string>
+
+#include "shell/interpreter.h"
+
+namespace shell {
+
+// One command line typed at the keyboard: printable keys are echoed,
+// Backspace takes one back, Enter ends it; at most 127 characters.
+std::string read_typed_line();
+
+// Returns the status of the last command.
+int prompt_loop(Interpreter& interpreter, Host& host);
+
+}  // namespace shell
