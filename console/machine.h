@@ -5,7 +5,8 @@
 // which the program that started it wrote; without it, drive C: is the host
 // root and the current directory is the host working directory. The encoding
 // is a list of fields separated by single blanks; in every value the bytes
-// '%', ',', blanks, and bytes outside 0x21..0x7E are written as %XX:
+// '%', ',', '\', blanks, and bytes outside 0x21..0x7E are written as %XX
+// (upper-case hex; a reader takes any %XX and a plain '\' too):
 //
 //   cur=C                          current drive letter
 //   date=2026-12-22                pinned date (else the host's local date)
@@ -15,7 +16,10 @@
 //       drive's root, beginning with "\"), rw or ro, fixed free bytes or "-"
 //
 // Without drive fields the default table holds (C: the host root); unknown
-// fields are ignored, so older and newer programs can share a tree.
+// fields are ignored, so older and newer programs can share a tree. cur must
+// name a mounted drive (without it: C:, else the first mounted drive); the
+// date lies within 1980 to 2107; a current directory keeps the host's
+// spelling of each name and holds no "." or ".." component.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,257 @@
+// The machine: its text encoding for DOSCON_MACHINE, the default table, and
+// this program's machine as read from the environment.
+#include "console/machine.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "console/dos_internal.h"
+
+namespace dos {
+namespace {
+
+constexpr const char* kEnvName = "DOSCON_MACHINE";
+
+bool plain_byte(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '%' && c != ',' && c != '\\'; }
+
+std::string escape(std::string_view value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (plain_byte(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// False for a broken %XX escape or an escaped NUL.
+bool unescape(std::string_view text, std::string* out) {
+    std::string value;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            value += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        const int hi = hex_digit(text[i + 1]), lo = hex_digit(text[i + 2]);
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0)) return false;
+        value += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    *out = std::move(value);
+    return true;
+}
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(sep, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+int drive_letter(std::string_view text) {
+    if (text.size() != 1) return -1;
+    const char c = text[0];
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a';
+    return -1;
+}
+
+// A decimal number without sign; false when empty, not digits or too large.
+bool parse_count(std::string_view text, int64_t* out) {
+    if (text.empty()) return false;
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        if (value > (INT64_MAX - (c - '0')) / 10) return false;
+        value = value * 10 + (c - '0');
+    }
+    *out = value;
+    return true;
+}
+
+bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// "YYYY-MM-DD" within the years a DOS clock can hold (1980 to 2107).
+bool parse_date(std::string_view text, Machine* m) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    int64_t y, mo, d;
+    if (!parse_count(text.substr(0, 4), &y) || !parse_count(text.substr(5, 2), &mo) ||
+        !parse_count(text.substr(8, 2), &d))
+        return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1980 || y > 2107 || mo < 1 || mo > 12 || d < 1) return false;
+    const int last = kDays[mo - 1] + (mo == 2 && leap_year(static_cast<int>(y)) ? 1 : 0);
+    if (d > last) return false;
+    m->year = static_cast<int>(y);
+    m->month = static_cast<int>(mo);
+    m->day = static_cast<int>(d);
+    return true;
+}
+
+// A current directory as stored: "\" or "\NAME\NAME", no empty, "." or ".."
+// component, no control character.
+bool valid_cwd(const std::string& cwd) {
+    if (cwd.empty() || cwd[0] != '\\' || cwd.size() > detail::kMaxDosPath) return false;
+    if (cwd == "\\") return true;
+    for (const std::string_view part : split(std::string_view(cwd).substr(1), '\\')) {
+        if (part.empty() || part == "." || part == ".." || part.size() > detail::kMaxHostName) return false;
+        for (const char c : part)
+            if (static_cast<unsigned char>(c) < 0x20 || c == '/') return false;
+    }
+    return true;
+}
+
+bool parse_drive(std::string_view value, Machine* m) {
+    const std::vector<std::string_view> f = split(value, ',');
+    if (f.size() != 5) return false;
+    const int letter = drive_letter(f[0]);
+    if (letter < 0) return false;
+    Drive d;
+    d.mounted = true;
+    if (!unescape(f[1], &d.root) || d.root.empty() || d.root[0] != '/' || d.root.size() >= PATH_MAX)
+        return false;
+    while (d.root.size() > 1 && d.root.back() == '/') d.root.pop_back();
+    if (!unescape(f[2], &d.cwd) || !valid_cwd(d.cwd)) return false;
+    if (f[3] == "ro")
+        d.readonly = true;
+    else if (f[3] != "rw")
+        return false;
+    if (f[4] != "-" && !parse_count(f[4], &d.fixed_free)) return false;
+    m->drives[letter] = std::move(d);
+    return true;
+}
+
+// The table without drive fields: drive C is the host's root.
+void default_drives(Machine* m) {
+    for (Drive& d : m->drives) d = Drive{};
+    m->drives[2].mounted = true;
+    m->drives[2].root = "/";
+    m->current = 2;
+}
+
+bool decode(const std::string& text, Machine* out, bool* had_drives) {
+    Machine m;
+    bool drives = false;
+    int current = -1;
+    for (int i = 0; i < kDrives; ++i) m.drives[i] = Drive{};
+    for (const std::string_view field : split(text, ' ')) {
+        if (field.empty()) continue;
+        const size_t eq = field.find('=');
+        if (eq == std::string_view::npos) return false;
+        const std::string_view name = field.substr(0, eq), value = field.substr(eq + 1);
+        if (name == "cur") {
+            current = drive_letter(value);
+            if (current < 0) return false;
+        } else if (name == "date") {
+            if (!parse_date(value, &m)) return false;
+        } else if (name == "path") {
+            if (!unescape(value, &m.dos_path)) return false;
+        } else if (name == "drive") {
+            if (!parse_drive(value, &m)) return false;
+            drives = true;
+        }
+    }
+    if (!drives) {
+        Machine defaults;
+        default_drives(&defaults);
+        for (int i = 0; i < kDrives; ++i) m.drives[i] = defaults.drives[i];
+    }
+    if (current < 0) {
+        current = m.drives[2].mounted ? 2 : -1;
+        for (int i = 0; current < 0 && i < kDrives; ++i)
+            if (m.drives[i].mounted) current = i;
+    }
+    if (current < 0 || !m.drives[current].mounted) return false;
+    m.current = current;
+    *out = std::move(m);
+    if (had_drives != nullptr) *had_drives = drives;
+    return true;
+}
+
+// Drive C's current directory for the host working directory, as DOS shows
+// a host path on the host-root drive.
+std::string host_cwd_on_c(const Drive& c) {
+    std::vector<char> buf(PATH_MAX);
+    if (getcwd(buf.data(), buf.size()) == nullptr) return "\\";
+    return detail::cwd_for_host(c, buf.data());
+}
+
+// The machine from the environment; `mounted` tells whether it named drives
+// (then the host working directory has to follow it).
+Machine load(bool* mounted) {
+    Machine m;
+    default_drives(&m);
+    const char* env = std::getenv(kEnvName);
+    if (env != nullptr && decode(env, &m, mounted) && *mounted) return m;
+    *mounted = false;
+    Machine fallback;
+    default_drives(&fallback);
+    fallback.dos_path = m.dos_path;
+    fallback.year = m.year;
+    fallback.month = m.month;
+    fallback.day = m.day;
+    fallback.drives[2].cwd = host_cwd_on_c(fallback.drives[2]);
+    return fallback;
+}
+
+}  // namespace
+
+std::string encode_machine(const Machine& m) {
+    std::string out = "cur=";
+    out += static_cast<char>('A' + m.current);
+    if (m.year && m.month && m.day) {
+        char date[32];
+        std::snprintf(date, sizeof date, " date=%04d-%02d-%02d", *m.year, *m.month, *m.day);
+        out += date;
+    }
+    if (!m.dos_path.empty()) out += " path=" + escape(m.dos_path);
+    for (int i = 0; i < kDrives; ++i) {
+        const Drive& d = m.drives[i];
+        if (!d.mounted) continue;
+        out += " drive=";
+        out += static_cast<char>('A' + i);
+        out += ',' + escape(d.root) + ',' + escape(d.cwd) + ',' + (d.readonly ? "ro" : "rw") + ',';
+        out += d.fixed_free < 0 ? std::string("-") : std::to_string(d.fixed_free);
+    }
+    return out;
+}
+
+bool decode_machine(const std::string& text, Machine* out) { return decode(text, out, nullptr); }
+
+Machine& machine() {
+    static bool mounted = false;
+    static Machine m = load(&mounted);
+    static bool synced = false;
+    if (!synced) {
+        synced = true;  // first, since the resolver asks for the machine again
+        if (mounted) detail::sync_host_cwd();
+    }
+    return m;
+}
+
+std::string machine_env_entry() { return std::string(kEnvName) + "=" + encode_machine(machine()); }
+
+}  // namespace dos

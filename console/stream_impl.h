@@ -1,0 +1,45 @@
+// The stream behind dos::Stream and the registry of open streams, shared by
+// the plain streams and the replacement files.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "console/dos.h"
+
+namespace dos {
+
+struct Stream {
+    FILE* file = nullptr;
+    bool text = false;     // DOS text mode
+    bool reading = false;  // opened for reading (else for writing)
+    bool eof = false;      // a read has met the end of the file
+    bool error = false;    // a read or write failed
+    // A replacement file: written under temp_host, put in place of target_host.
+    bool replacement = false;
+    std::string temp_host, target_host;
+};
+
+namespace detail {
+
+// How a mode string opens a file: 'r', 'w' or 'a', text or binary.
+struct OpenMode {
+    char kind;
+    bool text;
+};
+// "r", "w", "a" with an optional "t" or "b"; false for anything else.
+bool parse_mode(const char* mode, OpenMode* out);
+
+// A stream over open descriptor `fd` (taken over, closed on failure), added
+// to the registry; nullptr when the descriptor cannot become a stream.
+Stream* make_stream(int fd, const OpenMode& mode);
+
+// True while `s` is an open stream of the registry.
+bool is_open(const Stream* s);
+
+// Flushes (with fsync when `sync`), closes and forgets the stream, and frees
+// it; false when any write, the flush or the close failed.
+bool finish_stream(Stream* s, bool sync);
+
+}  // namespace detail
+}  // namespace dos
