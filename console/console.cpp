@@ -1,0 +1,164 @@
+// Setting up the console, the window operations, console output, and the
+// hand-over of the terminal around child programs and at the end.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "console/console.h"
+#include "console/format.h"
+#include "console/session.h"
+#include "console/signals.h"
+#include "console/snapshot.h"
+#include "console/terminal.h"
+
+namespace con {
+
+namespace {
+
+bool same_file(int fd, const char* path) {
+    struct stat a {}, b {};
+    if (fstat(fd, &a) != 0 || stat(path, &b) != 0) return false;
+    if (S_ISCHR(a.st_mode) && S_ISCHR(b.st_mode)) return a.st_rdev == b.st_rdev;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void copy_env(char (&dst)[Segment::kPathMax], const char* name) {
+    const char* v = std::getenv(name);
+    std::snprintf(dst, sizeof dst, "%s", v ? v : "");
+}
+
+void at_exit() { shutdown(); }
+
+void start(Session& s) {
+    alignas(TextWindow) static unsigned char window_storage[sizeof(TextWindow)];
+    bool created = false;
+    s.seg = open_segment(&created);
+    if (!s.seg) {
+        std::fputs("The console could not be set up: out of memory.\n", stderr);
+        std::_Exit(1);
+    }
+    Segment& seg = *s.seg;
+    s.owner = created;
+    s.pid = getpid();
+    if (created) {
+        bool terminal = isatty(0) && !std::getenv("DOSCON_KEYS");
+        if (terminal && !terminal_open(seg, true)) terminal = false;
+        seg.mode = terminal ? Mode::kTerminal : Mode::kHeadless;
+        seg.owner_pid = getpid();
+        copy_env(seg.script_path, "DOSCON_KEYS");
+        copy_env(seg.snap_path, "DOSCON_SNAP");
+    } else if (seg.mode == Mode::kTerminal && !terminal_open(seg, false)) {
+        seg.mode = Mode::kHeadless;
+    }
+    s.terminal = seg.mode == Mode::kTerminal;
+    seg.active_pid = getpid();
+    if (s.terminal) {
+        s.stdout_is_console = terminal_is(1);
+    } else if (const char* con_path = std::getenv("DOSCON_CON"); con_path && *con_path) {
+        s.stdout_is_console = same_file(1, con_path);
+    }
+    s.window = new (window_storage) TextWindow(seg.screen);
+    install_signal_handlers();
+    std::atexit(at_exit);
+}
+
+}  // namespace
+
+Session& session() {
+    static Session s;
+    static bool started = false;
+    if (!started) {
+        started = true;
+        start(s);
+    }
+    return s;
+}
+
+void init() { session(); }
+
+void set_window(int left, int top, int right, int bottom) {
+    session().window->set_window(left, top, right, bottom);
+}
+WindowInfo window_info() { return session().window->info(); }
+void clear_window() { session().window->clear(); }
+void place_cursor(int col, int row) { session().window->place_cursor(col, row); }
+int cursor_column() { return session().window->cursor_column(); }
+int cursor_row() { return session().window->cursor_row(); }
+void set_text_colour(int n) { session().window->set_text_colour(n); }
+void set_background(int n) { session().window->set_background(n); }
+void write_char(int c) { session().window->put(static_cast<uint8_t>(c)); }
+void delete_line() { session().window->delete_line(); }
+
+void write(const char* bytes, int len) {
+    TextWindow& w = *session().window;
+    for (int i = 0; i < len; ++i) w.put(static_cast<uint8_t>(bytes[i]));
+}
+
+int vprint(const char* fmt, va_list ap) {
+    std::string text = format_v(fmt, ap);
+    write(text.data(), static_cast<int>(text.size()));
+    return static_cast<int>(text.size());
+}
+
+int print(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vprint(fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+void flush() {
+    Session& s = session();
+    if (s.terminal) terminal_flush(*s.seg);
+}
+
+void before_child() {
+    Session& s = session();
+    flush();
+    s.seg->active_pid = 0;  // the child takes it when it attaches
+}
+
+void after_child() {
+    Session& s = session();
+    if (s.terminal && s.seg->active_pid == 0) {
+        // The child was no program of ours: it may have changed the settings
+        // and written to the terminal behind the screen's back.
+        terminal_reassert(*s.seg);
+        s.seg->shown_valid = 0;
+    }
+    s.seg->active_pid = getpid();
+}
+
+void shutdown() {
+    Session& s = session();
+    // A forked copy that never became a program of its own leaves it alone.
+    if (s.finished || s.pid != getpid()) return;
+    s.finished = true;
+    if (s.terminal) {
+        if (s.owner)
+            terminal_finish(*s.seg);
+        else
+            terminal_flush(*s.seg);
+        return;
+    }
+    if (!s.owner) return;
+    if (s.seg->snap_path[0])
+        append_snapshot(s.seg->snap_path, s.seg->screen, "end", program_invocation_short_name);
+    std::string text = screen_text(s.seg->screen);
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(2, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace con

@@ -1,0 +1,110 @@
+// The keyboard: key available, reading key bytes, waits for a key, the
+// millisecond wait and the break hook.
+#include <poll.h>
+
+#include <chrono>
+
+#include "console/console.h"
+#include "console/dos.h"
+#include "console/session.h"
+#include "console/signals.h"
+#include "console/terminal.h"
+
+namespace con {
+
+namespace {
+
+bool key_pending(const Segment& seg) { return seg.has_key() || seg.pending_scan >= 0; }
+
+// One wait for a key: until a key or a break arrives.
+void wait_once(Session& s) {
+    if (s.terminal) {
+        terminal_flush(*s.seg);
+        terminal_pump(*s.seg, Clock::time_point::max(), true);
+    } else {
+        headless_wait(s);
+    }
+}
+
+// Waits until a key is pending; breaks are handled on the way.
+void wait_until_key(Session& s) {
+    while (!key_pending(*s.seg)) {
+        wait_once(s);
+        check_break();
+        // The handler resumed, but no key can ever come: end rather than hang.
+        if (s.no_more_keys && !key_pending(*s.seg)) dos::end_program(0);
+    }
+}
+
+}  // namespace
+
+bool break_pending() { return break_flag(); }
+
+void check_break() {
+    Session& s = session();
+    if (!break_flag()) return;
+    clear_break();
+    if (!s.break_handler || s.break_handler() == 0) dos::end_program(0);
+}
+
+bool key_available() {
+    Session& s = session();
+    if (s.terminal) {
+        terminal_flush(*s.seg);
+        terminal_pump(*s.seg, Clock::now(), false);
+    }
+    check_break();
+    return key_pending(*s.seg);
+}
+
+int read_key_byte() {
+    Session& s = session();
+    check_break();
+    wait_until_key(s);
+    Segment& seg = *s.seg;
+    if (seg.pending_scan >= 0) {
+        int scan = seg.pending_scan;
+        seg.pending_scan = -1;
+        return scan;
+    }
+    int code = seg.pop_key();
+    if (code >= 256) {
+        seg.pending_scan = code - 256;
+        return 0;
+    }
+    return code;
+}
+
+void wait_for_key() {
+    Session& s = session();
+    check_break();
+    wait_until_key(s);
+}
+
+}  // namespace con
+
+namespace dos {
+
+void wait_ms(unsigned ms) {
+    using namespace std::chrono;
+    con::Session& s = con::session();
+    auto deadline = con::Clock::now() + milliseconds(ms);
+    if (s.terminal) con::terminal_flush(*s.seg);
+    for (;;) {
+        if (s.terminal) {
+            con::terminal_pump(*s.seg, deadline, false);
+        } else {
+            auto left = ceil<milliseconds>(deadline - con::Clock::now()).count();
+            if (left > 0) {
+                pollfd p{con::wake_fd(), POLLIN, 0};
+                if (poll(&p, p.fd >= 0 ? 1 : 0, static_cast<int>(left)) > 0) con::drain_wake();
+            }
+        }
+        con::check_break();
+        if (con::Clock::now() >= deadline) return;
+    }
+}
+
+void set_break_handler(BreakHandler handler) { con::session().break_handler = handler; }
+
+}  // namespace dos

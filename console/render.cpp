@@ -1,0 +1,65 @@
+#include "console/render.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+
+namespace con {
+
+namespace {
+
+// DOS colour numbers have blue in bit 0 and red in bit 2; ANSI the reverse.
+int ansi_colour(int dos) { return (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
+
+void append_cup(std::string& out, int row, int col) {
+    out += "\x1b[";
+    out += std::to_string(row);
+    out += ';';
+    out += std::to_string(col);
+    out += 'H';
+}
+
+}  // namespace
+
+std::string sgr_for(uint8_t attr) {
+    int fg = attr & 15, bg = (attr >> 4) & 7;
+    std::string s = "\x1b[0;";
+    s += std::to_string((fg & 8 ? 90 : 30) + ansi_colour(fg & 7));
+    s += ';';
+    s += std::to_string(40 + ansi_colour(bg));
+    if (attr & 0x80) s += ";5";
+    s += 'm';
+    return s;
+}
+
+void render_changes(const ScreenCells& want, TermView view, bool full, std::string& out) {
+    int rows = std::min(view.rows, kRows), cols = std::min(view.cols, kCols);
+    if (full) out += "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
+    int at_row = full ? 1 : view.cur_row, at_col = full ? 1 : view.cur_col;
+    int attr = -1;               // the terminal's current attribute; -1: unknown
+    for (int r = 1; r <= rows; ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            const Cell& cell = want.at(c, r);
+            Cell& shown = view.shown[r - 1][c - 1];
+            if (!full && cell == shown) continue;
+            if (at_row != r || at_col != c) append_cup(out, r, c);
+            if (attr != cell.attr) {
+                out += sgr_for(cell.attr);
+                attr = cell.attr;
+            }
+            append_glyph(out, cell.ch, view.utf8);
+            shown = cell;
+            at_row = r;
+            at_col = c + 1;
+            // After the last column the terminal waits to wrap: place anew.
+            if (c == view.cols) at_row = 0;
+        }
+    }
+    int cur_row = std::clamp(want.cur_y, 1, std::max(rows, 1));
+    int cur_col = std::clamp(want.cur_x, 1, std::max(cols, 1));
+    if (at_row != cur_row || at_col != cur_col) append_cup(out, cur_row, cur_col);
+    view.cur_row = cur_row;
+    view.cur_col = cur_col;
+}
+
+}  // namespace con

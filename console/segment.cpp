@@ -1,0 +1,119 @@
+#include "console/segment.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace con {
+
+bool Segment::push_key(int code) {
+    if (key_count >= kKeyCapacity) return false;
+    keys[(key_head + key_count) % kKeyCapacity] = static_cast<uint16_t>(code);
+    ++key_count;
+    return true;
+}
+
+int Segment::pop_key() {
+    if (key_count <= 0) return -1;
+    int code = keys[key_head];
+    key_head = (key_head + 1) % kKeyCapacity;
+    --key_count;
+    return code;
+}
+
+void Segment::clear_keys() {
+    key_head = 0;
+    key_count = 0;
+    pending_scan = -1;
+}
+
+namespace {
+
+constexpr const char* kEnvName = "DOSCON_SCREEN";
+constexpr int kLowestFd = 10;  // above the descriptors that redirections use
+
+Segment* map_fd(int fd) {
+    void* p = mmap(nullptr, sizeof(Segment), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    return p == MAP_FAILED ? nullptr : static_cast<Segment*>(p);
+}
+
+Segment* attach_existing() {
+    const char* name = std::getenv(kEnvName);
+    if (!name || !*name) return nullptr;
+    char* end = nullptr;
+    errno = 0;
+    long fd = std::strtol(name, &end, 10);
+    if (errno || *end || fd < 0 || fd > 1 << 20) return nullptr;
+    struct stat st {};
+    if (fstat(static_cast<int>(fd), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size != static_cast<off_t>(sizeof(Segment)))
+        return nullptr;
+    Segment* seg = map_fd(static_cast<int>(fd));
+    if (!seg) return nullptr;
+    if (seg->magic != Segment::kMagic || seg->version != Segment::kVersion ||
+        seg->size != sizeof(Segment)) {
+        munmap(seg, sizeof(Segment));
+        return nullptr;
+    }
+    return seg;
+}
+
+void init_fresh(Segment* seg) {
+    std::memset(static_cast<void*>(seg), 0, sizeof(Segment));
+    new (&seg->screen) ScreenCells();
+    seg->screen.fill_blank();
+    seg->magic = Segment::kMagic;
+    seg->version = Segment::kVersion;
+    seg->size = sizeof(Segment);
+    seg->pending_scan = -1;
+}
+
+Segment* create_new() {
+    int fd = memfd_create("doscon-screen", 0);
+    if (fd < 0) return nullptr;
+    int high = fcntl(fd, F_DUPFD, kLowestFd);  // inherited by children: no close-on-exec
+    if (high >= 0) {
+        close(fd);
+        fd = high;
+    }
+    if (ftruncate(fd, sizeof(Segment)) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    Segment* seg = map_fd(fd);
+    if (!seg) {
+        close(fd);
+        return nullptr;
+    }
+    init_fresh(seg);
+    setenv(kEnvName, std::to_string(fd).c_str(), 1);
+    return seg;
+}
+
+}  // namespace
+
+Segment* open_segment(bool* created) {
+    if (Segment* seg = attach_existing()) {
+        *created = false;
+        return seg;
+    }
+    *created = true;
+    if (Segment* seg = create_new()) return seg;
+    // No shared memory at all: a private screen still lets the program run.
+    void* p = mmap(nullptr, sizeof(Segment), PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto* seg = static_cast<Segment*>(p);
+    init_fresh(seg);
+    unsetenv(kEnvName);
+    return seg;
+}
+
+}  // namespace con

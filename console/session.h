@@ -1,0 +1,31 @@
+// This program's part of the console: the shared segment it attached to, its
+// own window and attribute, how it reaches the user, and its break handler.
+#pragma once
+
+#include "console/dos.h"
+#include "console/segment.h"
+#include "console/text_window.h"
+
+namespace con {
+
+struct Session {
+    Segment* seg = nullptr;
+    TextWindow* window = nullptr;
+    int pid = 0;                     // the process that set the session up
+    bool owner = false;              // created the segment: the tree's first program
+    bool terminal = false;           // the tree talks to a terminal (else headless)
+    bool stdout_is_console = false;  // descriptor 1 shows on the screen
+    bool finished = false;           // shutdown() has run
+    bool no_more_keys = false;       // headless: the script or standard input ran out
+    dos::BreakHandler break_handler = nullptr;
+};
+
+// This program's session, set up on first use.
+Session& session();
+
+// Headless: one wait for a key. Takes the snapshot, then delivers the next
+// script step (or keys from standard input) into the key queue; when there
+// is none, the wait is a break.
+void headless_wait(Session& s);
+
+}  // namespace con

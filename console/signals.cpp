@@ -1,0 +1,134 @@
+#include "console/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <initializer_list>
+
+namespace con {
+
+namespace {
+
+volatile sig_atomic_t g_break = 0;
+volatile sig_atomic_t g_redraw = 0;
+int g_pipe[2] = {-1, -1};
+
+// Terminal restore data, read by the handlers.
+volatile sig_atomic_t g_restore_armed = 0;
+int g_tty_fd = -1;
+termios g_saved{};
+termios g_raw{};
+
+constexpr char kShowCursor[] = "\x1b[0m\x1b[?25h";
+
+void wake() {
+    if (g_pipe[1] >= 0) {
+        int saved_errno = errno;
+        char c = 1;
+        [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &c, 1);
+        errno = saved_errno;
+    }
+}
+
+void restore_terminal_now() {
+    if (!g_restore_armed) return;
+    [[maybe_unused]] ssize_t n = ::write(g_tty_fd, kShowCursor, sizeof kShowCursor - 1);
+    tcsetattr(g_tty_fd, TCSADRAIN, &g_saved);
+}
+
+void on_interrupt(int) {
+    g_break = 1;
+    wake();
+}
+
+void on_redraw(int sig) {
+    if (sig == SIGCONT && g_restore_armed) {
+        int saved_errno = errno;
+        tcsetattr(g_tty_fd, TCSADRAIN, &g_raw);
+        errno = saved_errno;
+    }
+    g_redraw = 1;
+    wake();
+}
+
+// A stop from outside (SIGTSTP): give the terminal back, stop, and take it
+// again when continued.
+void on_stop(int) {
+    int saved_errno = errno;
+    restore_terminal_now();
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    // Continued here.
+    struct sigaction sa {};
+    sa.sa_handler = on_stop;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTSTP, &sa, nullptr);
+    errno = saved_errno;
+}
+
+void on_fatal(int sig) {
+    restore_terminal_now();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void handle(int sig, void (*fn)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = fn;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(sig, &sa, nullptr);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+    if (g_pipe[0] < 0) {
+        if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
+    }
+    // Without SA_RESTART, so a wait returns and notices.
+    handle(SIGINT, on_interrupt, 0);
+    handle(SIGWINCH, on_redraw, 0);
+    handle(SIGCONT, on_redraw, 0);
+    handle(SIGTSTP, on_stop, SA_RESTART);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT})
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND));
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+}
+
+void set_terminal_restore(int fd, const termios& saved, const termios& raw) {
+    g_restore_armed = 0;
+    g_tty_fd = fd;
+    g_saved = saved;
+    g_raw = raw;
+    g_restore_armed = 1;
+}
+
+void restore_terminal() {
+    restore_terminal_now();
+    g_restore_armed = 0;
+}
+
+int wake_fd() { return g_pipe[0]; }
+
+void drain_wake() {
+    if (g_pipe[0] < 0) return;
+    char buf[64];
+    while (::read(g_pipe[0], buf, sizeof buf) > 0) {
+    }
+}
+
+void set_break() { g_break = 1; }
+bool break_flag() { return g_break != 0; }
+void clear_break() { g_break = 0; }
+
+bool take_redraw() {
+    if (!g_redraw) return false;
+    g_redraw = 0;
+    return true;
+}
+
+}  // namespace con

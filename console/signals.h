@@ -1,0 +1,32 @@
+// Signal handling of the console: a break from SIGINT, redraws after SIGCONT
+// and SIGWINCH, and the terminal restored before a fatal signal takes the
+// program. Handlers only set flags and wake the waits through a pipe.
+#pragma once
+
+#include <termios.h>
+
+namespace con {
+
+void install_signal_handlers();
+
+// The terminal to restore on a fatal signal or a stop: its descriptor and
+// the settings it had before the program took it over. The raw settings are
+// put back after SIGCONT.
+void set_terminal_restore(int fd, const termios& saved, const termios& raw);
+// Restores the saved settings and shows the cursor now; the handlers then
+// have nothing left to restore.
+void restore_terminal();
+
+// Readable while a signal is waiting to be noticed; drain_wake() empties it.
+int wake_fd();
+void drain_wake();
+
+void set_break();
+bool break_flag();
+void clear_break();
+
+// True once after SIGCONT or SIGWINCH: the terminal needs a full redraw (and,
+// after SIGWINCH, its size read again).
+bool take_redraw();
+
+}  // namespace con

@@ -1,0 +1,69 @@
+#include "console/snapshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/cp437.h"
+
+namespace con {
+
+std::string row_utf8(const ScreenCells& s, int row) {
+    std::string out;
+    for (int col = 1; col <= kCols; ++col) append_glyph(out, s.at(col, row).ch, true);
+    return out;
+}
+
+std::string snapshot_record(const ScreenCells& s, const char* kind, const char* program) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "=== ";
+    out += kind;
+    out += ' ';
+    out += program;
+    out += "\ncursor " + std::to_string(s.cur_x) + ' ' + std::to_string(s.cur_y) + '\n';
+    for (int row = 1; row <= kRows; ++row) out += "t " + row_utf8(s, row) + '\n';
+    for (int row = 1; row <= kRows; ++row) {
+        out += "a ";
+        for (int col = 1; col <= kCols; ++col) {
+            uint8_t a = s.at(col, row).attr;
+            out += kHex[a >> 4];
+            out += kHex[a & 15];
+        }
+        out += '\n';
+    }
+    out += "===\n";
+    return out;
+}
+
+bool append_snapshot(const char* path, const ScreenCells& s, const char* kind, const char* program) {
+    int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::string rec = snapshot_record(s, kind, program);
+    size_t done = 0;
+    while (done < rec.size()) {
+        ssize_t n = ::write(fd, rec.data() + done, rec.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return done == rec.size();
+}
+
+std::string screen_text(const ScreenCells& s) {
+    std::string out;
+    size_t kept = 0;  // length of out up to the last row that holds text
+    for (int row = 1; row <= kRows; ++row) {
+        std::string line = row_utf8(s, row);
+        size_t end = line.find_last_not_of(' ');
+        line.resize(end == std::string::npos ? 0 : end + 1);
+        out += line;
+        out += '\n';
+        if (!line.empty()) kept = out.size();
+    }
+    out.resize(kept);
+    return out;
+}
+
+}  // namespace con

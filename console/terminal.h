@@ -1,0 +1,38 @@
+// The terminal side of the console: the tree's first program takes the
+// terminal (raw mode, cleared once, its settings restored on every way out);
+// the programs it starts open the same terminal. The program that runs
+// renders the screen and reads the keys.
+#pragma once
+
+#include <chrono>
+
+#include "console/key_decoder.h"
+#include "console/segment.h"
+
+namespace con {
+
+using Clock = std::chrono::steady_clock;
+
+// Takes over (owner) or opens (a later program) the terminal. False when the
+// owner's standard input is no terminal that can be used.
+bool terminal_open(Segment& seg, bool owner);
+
+// True when descriptor `fd` is the same device as the terminal.
+bool terminal_is(int fd);
+
+// Sends the changed cells when this program renders now.
+void terminal_flush(Segment& seg);
+
+// Reads keys until `deadline` into the key queue (byte 3 becomes a break),
+// returning early on a break and, if `stop_on_key`, once a key is pending.
+void terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key);
+
+// Puts back the raw settings (after a child that was not ours changed them).
+void terminal_reassert(Segment& seg);
+
+// The owner at the end of the tree: the last update, the cursor on a fresh
+// line below the last row that holds text, the settings restored, and the
+// notice when the terminal was too small.
+void terminal_finish(Segment& seg);
+
+}  // namespace con

@@ -1,0 +1,163 @@
+#include "harness/headless.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "harness/snapshot_parse.h"
+
+extern char** environ;
+
+namespace harness {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run that takes longer than this is stopped and fails.
+constexpr int kDeadlineMs = 60000;
+
+// Removed from the inherited environment, so each run is a fresh tree.
+constexpr const char* kOwnVars[] = {"DOSCON_SCREEN", "DOSCON_MACHINE", "DOSCON_KEYS",
+                                    "DOSCON_SNAP", "DOSCON_CON"};
+
+std::string read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+fs::path make_temp_dir() {
+    std::string tmpl = (fs::temp_directory_path() / "doscon-run-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary directory");
+    return tmpl;
+}
+
+std::vector<std::string> child_env(const Options& o, const fs::path& keys, const fs::path& snap) {
+    std::vector<std::pair<std::string, std::string>> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        size_t eq = entry.find('=');
+        if (eq == std::string::npos) continue;
+        env.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+    }
+    auto set = [&env](const std::string& name, const std::string& value) {
+        for (auto& [n, v] : env)
+            if (n == name) {
+                v = value;
+                return;
+            }
+        env.emplace_back(name, value);
+    };
+    std::erase_if(env, [](const auto& nv) {
+        for (const char* own : kOwnVars)
+            if (nv.first == own) return true;
+        return false;
+    });
+    set("DOSCON_KEYS", keys.string());
+    set("DOSCON_SNAP", snap.string());
+    set("DOSCON_CON", "/dev/null");
+    if (!o.date.empty()) set("DOSCON_MACHINE", "date=" + o.date);
+    for (const auto& [n, v] : o.env) set(n, v);
+    std::vector<std::string> out;
+    for (const auto& [n, v] : env) out.push_back(n + "=" + v);
+    return out;
+}
+
+// A step of Options::keys is one script line: a line break inside would
+// split it in two, so carriage returns and line feeds become <Enter>.
+std::string script_line(const std::string& step) {
+    std::string line;
+    for (char c : step) {
+        if (c == '\r' || c == '\n')
+            line += "<Enter>";
+        else
+            line += c;
+    }
+    return line;
+}
+
+int wait_with_deadline(pid_t pid, bool* timed_out) {
+    *timed_out = false;
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        int n;
+        do n = poll(&p, 1, kDeadlineMs);
+        while (n < 0 && errno == EINTR);
+        close(pidfd);
+        if (n == 0) {
+            *timed_out = true;
+            kill(pid, SIGKILL);
+        }
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+Result run(const std::string& program, const Options& options) {
+    for (const auto& step : options.keys)
+        if (step.empty()) throw std::invalid_argument("a key step must hold at least one key");
+    fs::path dir = make_temp_dir();
+    fs::path keys = dir / "keys", snap = dir / "snap", err = dir / "stderr";
+    {
+        std::ofstream k(keys, std::ios::binary);
+        for (const auto& step : options.keys) k << script_line(step) << '\n';
+    }
+    std::vector<std::string> env = child_env(options, keys, snap);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string out_path = options.stdout_file.empty() ? "/dev/null" : options.stdout_file;
+    std::string err_path = err.string();
+
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || er < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(er, 2);
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    Result r;
+    bool timed_out = false;
+    r.exit_code = wait_with_deadline(pid, &timed_out);
+    r.err = read_file(err);
+    if (timed_out) r.err += "\n[harness: the program did not end within the deadline]\n";
+    parse_snapshots(read_file(snap), &r.waits, &r.final);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return r;
+}
+
+std::string program_path(const std::string& name) { return std::string(BUILD_DIR) + "/" + name; }
+
+}  // namespace harness

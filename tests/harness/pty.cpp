@@ -1,0 +1,253 @@
+#include "harness/pty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace harness {
+
+struct PtyCallbacks {
+    static int settermprop(VTermProp prop, VTermValue* val, void* user) {
+        if (prop == VTERM_PROP_CURSORVISIBLE) static_cast<Pty*>(user)->cursor_visible_ = val->boolean;
+        return 1;
+    }
+    static void output(const char* s, size_t len, void* user) {
+        // Answers to the program's queries go back as input.
+        auto* self = static_cast<Pty*>(user);
+        [[maybe_unused]] ssize_t n = ::write(self->master_, s, len);
+    }
+};
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> child_env(const PtyOptions& o) {
+    std::vector<std::pair<std::string, std::string>> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        size_t eq = entry.find('=');
+        if (eq == std::string::npos || entry.rfind("DOSCON_", 0) == 0) continue;
+        env.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+    }
+    auto set = [&env](const std::string& name, const std::string& value) {
+        for (auto& [n, v] : env)
+            if (n == name) {
+                v = value;
+                return;
+            }
+        env.emplace_back(name, value);
+    };
+    set("TERM", "xterm-256color");
+    set("LC_ALL", "C.UTF-8");
+    for (const auto& [n, v] : o.env) set(n, v);
+    std::vector<std::string> out;
+    for (const auto& [n, v] : env) out.push_back(n + "=" + v);
+    return out;
+}
+
+int colour_index(const VTermColor& c) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
+    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
+    return -2;  // a direct colour: not one that this system sends
+}
+
+}  // namespace
+
+Pty::Pty(const std::string& program, const PtyOptions& options) : rows_(options.rows), cols_(options.cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(slave_, &before_);
+
+    vt_ = vterm_new(rows_, cols_);
+    vterm_set_utf8(vt_, 1);
+    vterm_output_set_callback(vt_, PtyCallbacks::output, this);
+    screen_ = vterm_obtain_screen(vt_);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = PtyCallbacks::settermprop;
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_reset(screen_, 1);
+
+    std::vector<std::string> env = child_env(options);
+    std::vector<std::string> args{program};
+    args.insert(args.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, 0);
+        dup2(slave_, 1);
+        dup2(slave_, 2);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+}
+
+Pty::~Pty() {
+    if (!exited_ && pid_ > 0) {
+        kill(pid_, SIGKILL);
+        reap();
+    }
+    if (pidfd_ >= 0) close(pidfd_);
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+    if (vt_) vterm_free(vt_);
+}
+
+void Pty::send(std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void Pty::signal(int sig) {
+    if (!exited_) kill(pid_, sig);
+}
+
+void Pty::reap() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    exited_ = true;
+    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+bool Pty::pump(int timeout_ms) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
+    int nfds = exited_ || pidfd_ < 0 ? 1 : 2;
+    int n = poll(fds, static_cast<nfds_t>(nfds), timeout_ms);
+    if (n < 0) return errno == EINTR;
+    if (n > 0 && (fds[0].revents & POLLIN)) {
+        char buf[4096];
+        ssize_t got = ::read(master_, buf, sizeof buf);
+        if (got > 0) {
+            output_.append(buf, static_cast<size_t>(got));
+            vterm_input_write(vt_, buf, static_cast<size_t>(got));
+            return true;
+        }
+    }
+    if (nfds == 2 && n > 0 && (fds[1].revents & POLLIN)) {
+        reap();
+        // What the program wrote before it ended is still in the pty.
+        pollfd rest{master_, POLLIN, 0};
+        while (poll(&rest, 1, 0) > 0 && (rest.revents & POLLIN)) {
+            char buf[4096];
+            ssize_t got = ::read(master_, buf, sizeof buf);
+            if (got <= 0) break;
+            output_.append(buf, static_cast<size_t>(got));
+            vterm_input_write(vt_, buf, static_cast<size_t>(got));
+        }
+        return false;
+    }
+    return !exited_ || n > 0;
+}
+
+bool Pty::wait_until(const std::function<bool()>& done, int deadline_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(deadline_ms);
+    for (;;) {
+        if (done()) return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        if (!pump(static_cast<int>(left))) return done();
+    }
+}
+
+bool Pty::wait_for_text(const std::string& text, int deadline_ms) {
+    return wait_until([&] { return screen_text().find(text) != std::string::npos; }, deadline_ms);
+}
+
+bool Pty::wait_exit(int deadline_ms) {
+    wait_until([this] { return exited_; }, deadline_ms);
+    return exited_;
+}
+
+PtyCell Pty::cell(int col, int row) const {
+    VTermScreenCell c{};
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
+    PtyCell out;
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) {
+        uint32_t cp = c.chars[i];
+        if (cp < 0x80) {
+            out.ch += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out.ch += static_cast<char>(0xC0 | (cp >> 6));
+            out.ch += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out.ch += static_cast<char>(0xE0 | (cp >> 12));
+            out.ch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out.ch += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    if (out.ch.empty()) out.ch = " ";
+    out.fg = colour_index(c.fg);
+    out.bg = colour_index(c.bg);
+    out.blink = c.attrs.blink != 0;
+    return out;
+}
+
+std::string Pty::row_text(int row) const {
+    std::string out;
+    for (int col = 1; col <= cols_; ++col) out += cell(col, row).ch;
+    size_t end = out.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : out.substr(0, end + 1);
+}
+
+std::string Pty::screen_text() const {
+    std::string out;
+    for (int row = 1; row <= rows_; ++row) out += row_text(row) + "\n";
+    return out;
+}
+
+int Pty::cursor_col() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.col + 1;
+}
+
+int Pty::cursor_row() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos.row + 1;
+}
+
+termios Pty::termios_now() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+}
+
+bool same_settings(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace harness

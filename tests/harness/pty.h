@@ -1,0 +1,87 @@
+// Runs a program of this system in a pseudo-terminal and reads what it sends
+// through libvterm, an independent terminal emulator, so a test sees what a
+// real terminal would show. Every wait has a deadline; reaching it is a
+// failure of the wait, never a success.
+#pragma once
+
+#include <termios.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace harness {
+
+struct PtyOptions {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;  // added or replaced
+    int rows = 25, cols = 80;
+};
+
+struct PtyCell {
+    std::string ch;      // UTF-8; " " for an empty cell
+    int fg = -1, bg = -1;  // palette index 0..15, -1 for the default colour
+    bool blink = false;
+};
+
+class Pty {
+public:
+    static constexpr int kDeadlineMs = 20000;
+
+    Pty(const std::string& program, const PtyOptions& options);
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    void send(std::string_view bytes);  // as typed at the keyboard
+    void signal(int sig);               // to the program
+
+    // Reads the program's output until `done` holds (true), or the program
+    // has ended or the deadline passed without it (false).
+    bool wait_until(const std::function<bool()>& done, int deadline_ms = kDeadlineMs);
+    bool wait_for_text(const std::string& text, int deadline_ms = kDeadlineMs);
+    // Reads until the program ends; false at the deadline.
+    bool wait_exit(int deadline_ms = kDeadlineMs);
+
+    bool exited() const { return exited_; }
+    int exit_code() const { return exit_code_; }  // 128 + n after signal n
+
+    PtyCell cell(int col, int row) const;  // 1-based
+    std::string row_text(int row) const;   // trailing blanks removed
+    std::string screen_text() const;       // all rows, for failure messages
+    int cursor_col() const;
+    int cursor_row() const;
+    bool cursor_visible() const { return cursor_visible_; }
+
+    const termios& termios_before() const { return before_; }
+    termios termios_now() const;
+    const std::string& output() const { return output_; }  // every byte received
+
+private:
+    bool pump(int timeout_ms);  // false when nothing more can come
+    void reap();
+
+    int master_ = -1, slave_ = -1, pidfd_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int exit_code_ = -1;
+    termios before_{};
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool cursor_visible_ = true;
+    std::string output_;
+    int rows_, cols_;
+
+    friend struct PtyCallbacks;
+};
+
+// True when two terminal settings agree in every field a program changes.
+bool same_settings(const termios& a, const termios& b);
+
+}  // namespace harness
