@@ -1,0 +1,126 @@
+// con_probe run headless through the harness: snapshots at every wait, key
+// scripts, breaks, the final screen, standard output and a shared screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "harness/headless.h"
+
+namespace {
+
+harness::Result probe(std::vector<std::string> args, std::vector<std::string> keys = {}) {
+    harness::Options o;
+    o.args = std::move(args);
+    o.keys = std::move(keys);
+    return harness::run(harness::program_path("con_probe"), o);
+}
+
+TEST(Headless, SnapshotAtEveryWaitAndKeysFromTheScript) {
+    harness::Result r = probe({"keys"}, {"a<Up>", "<Enter>", "q"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // "a" answers the first wait and Up is typed ahead; Enter and q each
+    // answer a wait of their own.
+    ASSERT_EQ(r.waits.size(), 3u) << r.final.dump();
+    EXPECT_EQ(r.waits[0].row(1), "READY");
+    EXPECT_EQ(r.waits[0].program, "con_probe");
+    EXPECT_EQ(r.waits[1].row(2), "97 0 72");
+    EXPECT_EQ(r.waits[2].row(2), "97 0 72 13");
+    EXPECT_EQ(r.final.row(2), "97 0 72 13 113 END");
+    EXPECT_EQ(r.final.cur_x, 19);
+    EXPECT_EQ(r.final.cur_y, 2);
+    EXPECT_EQ(r.err, "READY\n97 0 72 13 113 END\n");
+}
+
+TEST(Headless, SnapshotsCarryAttributesAndGlyphs) {
+    harness::Result r = probe({"colours"}, {"x"});
+    ASSERT_EQ(r.waits.size(), 1u) << r.err;
+    const harness::Screen& s = r.waits[0];
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg) {
+            EXPECT_EQ(s.at(fg + 1, bg + 1), bg << 4 | fg);
+            EXPECT_EQ(s.at(fg + 17, bg + 1), 0x80 | bg << 4 | fg);
+        }
+    std::string line;
+    for (int i = 0; i < 32; ++i) line += "\u2550";
+    EXPECT_EQ(s.row(1), line);
+    EXPECT_EQ(s.row(10), "READY");
+    EXPECT_EQ(s.cur_x, 6);
+    EXPECT_EQ(s.cur_y, 10);
+}
+
+TEST(Headless, WaitWithoutAnyKeyEndsPromptly) {
+    // No terminal and no script: standard input is /dev/null.
+    harness::Options o;
+    o.args = {"wait"};
+    harness::Result r = harness::run(harness::program_path("con_probe"), o);
+    EXPECT_EQ(r.exit_code, 0) << r.err;  // a break without handler ends with 0
+    EXPECT_EQ(r.waits.size(), 1u);
+    EXPECT_EQ(r.final.row(1), "WAITING");
+    EXPECT_EQ(r.err, "WAITING\n");
+}
+
+TEST(Headless, BreakInTheScriptRunsTheHandler) {
+    harness::Result ended = probe({"wait"}, {"<C-c>"});
+    EXPECT_EQ(ended.exit_code, 0);
+    EXPECT_EQ(ended.final.row(2), "");
+
+    harness::Result resumed = probe({"resume"}, {"<C-c>", "k"});
+    EXPECT_EQ(resumed.exit_code, 3) << resumed.err;
+    EXPECT_EQ(resumed.waits.size(), 2u);
+    EXPECT_EQ(resumed.final.row(2), "BREAK GOT 107");
+}
+
+TEST(Headless, ResumedBreakWithNoKeysLeftEndsTheProgram) {
+    harness::Result r = probe({"resume"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.final.row(2), "BREAK");
+}
+
+TEST(Headless, WindowedTextScrollsInsideTheWindow) {
+    harness::Result r = probe({"window", "71", "24", "80", "25"}, {"x"});
+    ASSERT_EQ(r.waits.size(), 1u);
+    // 36 bytes into a 10 x 2 window: each byte in its bottom-right cell
+    // scrolled it at once.
+    EXPECT_EQ(r.waits[0].row(23), "");
+    EXPECT_EQ(r.waits[0].row(24), std::string(70, ' ') + "klmnopqrst");
+    EXPECT_EQ(r.waits[0].row(25), std::string(70, ' ') + "uvwxyz");
+    EXPECT_EQ(r.waits[0].cur_x, 77);
+}
+
+TEST(Headless, StdoutRedirectedIsDosText) {
+    std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("con_probe_stdout_" + std::to_string(getpid()));
+    harness::Options o;
+    o.args = {"stdout", "one line"};
+    o.stdout_file = out.string();
+    harness::Result r = harness::run(harness::program_path("con_probe"), o);
+    EXPECT_EQ(r.exit_code, 0);
+    std::ifstream in(out, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "one line\r\n");
+    EXPECT_EQ(r.final.row(1), "");
+    std::filesystem::remove(out);
+
+    harness::Result on_screen = probe({"stdout", "to the screen"});
+    EXPECT_EQ(on_screen.final.row(1), "to the screen");
+    EXPECT_EQ(on_screen.final.cur_y, 2);
+    EXPECT_EQ(on_screen.final.cur_x, 1);
+}
+
+TEST(Headless, TwoProcessesShareOneScreen) {
+    harness::Result r = probe({"share"}, {"x"});
+    ASSERT_EQ(r.waits.size(), 1u) << r.err;
+    const harness::Screen& s = r.waits[0];
+    EXPECT_EQ(s.row(1), "parent before");
+    EXPECT_EQ(s.row(3), "child wrote this");
+    EXPECT_EQ(s.at(1, 3), 0x0E);
+    // The parent found the cursor where the child left it and wrote there.
+    EXPECT_EQ(s.row(5), "         P");
+    EXPECT_EQ(s.row(7), "cursor after child: 10 5, status 0");
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Key script lines and reading a script step by step.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/key_script.h"
+
+namespace {
+
+namespace key = con::key;
+
+TEST(KeyScript, LinesToKeys) {
+    struct Case { std::string line; std::vector<int> keys; };
+    const Case cases[] = {
+        {"y", {'y'}},
+        {"<Enter>", {key::kEnter}},
+        {"ab<Esc>", {'a', 'b', key::kEsc}},
+        {"<PgDn><PgUp><Home><End>", {key::kPgDn, key::kPgUp, key::kHome, key::kEnd}},
+        {"<Up><Down><Left><Right>", {key::kUp, key::kDown, key::kLeft, key::kRight}},
+        {"<Bksp><Tab><Ins><Del>", {key::kBackspace, key::kTab, key::kInsert, key::kDelete}},
+        {"<F1><F10>", {key::kF1, key::kF10}},
+        {"<C-c>", {3}},
+        {"<lt>Esc>", {'<', 'E', 's', 'c', '>'}},
+        {"<Nope>", {'<', 'N', 'o', 'p', 'e', '>'}},
+        {"a<b", {'a', '<', 'b'}},
+        {"C:\\X Y", {'C', ':', '\\', 'X', ' ', 'Y'}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(con::parse_key_line(c.line), c.keys) << c.line;
+}
+
+TEST(KeyScript, StepsSkipEmptyLinesAndEndAtTheEnd) {
+    std::filesystem::path p = std::filesystem::temp_directory_path() /
+                              ("keyscript-" + std::to_string(getpid()));
+    {
+        std::ofstream f(p, std::ios::binary);
+        f << "\n\nfirst\r\n\nsecond line\nlast";
+    }
+    uint64_t pos = 0;
+    std::string line;
+    std::vector<std::string> got;
+    while (con::next_script_line(p.c_str(), &pos, &line)) got.push_back(line);
+    EXPECT_EQ(got, (std::vector<std::string>{"first", "second line", "last"}));
+    EXPECT_FALSE(con::next_script_line(p.c_str(), &pos, &line));
+    std::filesystem::remove(p);
+    uint64_t none = 0;
+    EXPECT_FALSE(con::next_script_line(p.c_str(), &none, &line));
+}
+
+}  // namespace
