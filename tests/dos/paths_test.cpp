@@ -1,0 +1,151 @@
+// DOS paths resolved on host folders: separators, case, "." and "..", names
+// DOS cannot see, links out of the drive, and bad input.
+#include <gtest/gtest.h>
+
+#include "dos_fixture.h"
+
+namespace dos_test {
+namespace {
+
+class Paths : public DosMachine {
+protected:
+    void SetUp() override {
+        DosMachine::SetUp();
+        fs::create_directories(c_ / "MOXIL");
+        write_file(c_ / "MOXIL" / "File.Txt", "x");
+        fs::create_directories(c_ / "Sub" / "Deep");
+        write_file(c_ / "case", "lower");
+        write_file(c_ / "CASE", "upper");
+        write_file(c_ / "longfilename.text", "long");
+        write_file(c_ / "my file", "blank");
+        write_file(c_ / ".hidden", "dot");
+        write_file(c_ / "a+b", "plus");
+        fs::create_directory_symlink("/", c_ / "up");
+        fs::create_directory_symlink("MOXIL", c_ / "inlink");
+        fs::create_symlink("../../..", c_ / "Sub" / "Deep" / "back");
+        fs::create_symlink(c_ / "nowhere", c_ / "dangling");
+    }
+};
+
+struct Case {
+    const char* path;
+    const char* host;  // below C:'s root ("" the root itself); nullptr: fails
+    bool exists;
+    const char* dos;
+};
+
+TEST_F(Paths, ResolvesOnTheDrivesFolders) {
+    const Case cases[] = {
+        {"C:\\MOXIL\\FILE.TXT", "MOXIL/File.Txt", true, "C:\\MOXIL\\FILE.TXT"},
+        {"c:/moxil/file.txt", "MOXIL/File.Txt", true, "C:\\MOXIL\\FILE.TXT"},
+        {"moxil\\file.txt", "MOXIL/File.Txt", true, "C:\\MOXIL\\FILE.TXT"},
+        {"\\Moxil/./File.txt", "MOXIL/File.Txt", true, "C:\\MOXIL\\FILE.TXT"},
+        {"C:\\MOXIL\\..\\SUB\\deep\\..\\..\\MOXIL\\FILE.TXT", "MOXIL/File.Txt", true, "C:\\MOXIL\\FILE.TXT"},
+        {"C:\\MOXIL\\", "MOXIL", true, "C:\\MOXIL"},
+        {"C:\\", "", true, "C:\\"},
+        {"C:", "", true, "C:\\"},
+        {"..", "", true, "C:\\"},
+        // ".." at the root stays there, so this is a new name in C:'s root.
+        {"C:\\..\\..\\etc", "etc", false, "C:\\ETC"},
+        {"C:\\..\\..\\etc\\passwd", nullptr, false, ""},
+        {"C:\\UP\\etc\\passwd", nullptr, false, ""},
+        {"C:\\UP", nullptr, false, ""},
+        {"C:\\SUB\\DEEP\\BACK\\x", nullptr, false, ""},
+        {"C:\\DANGLING", nullptr, false, ""},
+        {"C:\\INLINK\\FILE.TXT", "inlink/File.Txt", true, "C:\\INLINK\\FILE.TXT"},
+        // Two host names that differ only in case: the exact one, else the
+        // first in byte order.
+        {"CASE", "CASE", true, "C:\\CASE"},
+        {"case", "case", true, "C:\\CASE"},
+        {"Case", "CASE", true, "C:\\CASE"},
+        {"LONGFILENAME.TEXT", "longfilename.text", true, "C:\\LONGFILENAME.TEXT"},
+        {"New.Txt", "New.Txt", false, "C:\\NEW.TXT"},
+        {"MOXIL\\NEWDIR", "MOXIL/NEWDIR", false, "C:\\MOXIL\\NEWDIR"},
+        {"NEWLONGNAME.TXT", nullptr, false, ""},
+        {"A.B.C", nullptr, false, ""},
+        {"my file", nullptr, false, ""},
+        {".hidden", nullptr, false, ""},
+        {"a+b", nullptr, false, ""},
+        {"C:\\MISSING\\FILE.TXT", nullptr, false, ""},
+        {"C:\\MOXIL\\FILE.TXT\\", nullptr, false, ""},
+        {"C:\\MOXIL\\\\FILE.TXT", nullptr, false, ""},
+        {"\\\\server\\share", nullptr, false, ""},
+        {"X:\\FILE.TXT", nullptr, false, ""},
+        {"1:\\FILE.TXT", nullptr, false, ""},
+        {"", nullptr, false, ""},
+        {"FILE*.TXT", nullptr, false, ""},
+        {"\x01\x02\x7f\xff", nullptr, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::optional<dos::Resolved> r = dos::resolve(c.path);
+        if (c.host == nullptr) {
+            EXPECT_FALSE(r.has_value()) << r->host;
+            continue;
+        }
+        ASSERT_TRUE(r.has_value());
+        const std::string want = std::string(c.host).empty() ? c_.string() : (c_ / c.host).string();
+        EXPECT_EQ(r->host, want);
+        EXPECT_EQ(r->exists, c.exists);
+        EXPECT_EQ(r->dos, c.dos);
+        EXPECT_EQ(r->drive, 2);
+        EXPECT_FALSE(r->readonly);
+    }
+}
+
+TEST_F(Paths, RelativePathsStartAtTheDrivesCurrentDirectory) {
+    dos::machine().drives[2].cwd = "\\MOXIL";
+    fs::create_directory(d_ / "Data");
+    dos::machine().drives[3].cwd = "\\Data";
+    const Case cases[] = {
+        {"FILE.TXT", "MOXIL/File.Txt", true, "C:\\MOXIL\\FILE.TXT"},
+        {"C:file.txt", "MOXIL/File.Txt", true, "C:\\MOXIL\\FILE.TXT"},
+        {"..\\CASE", "CASE", true, "C:\\CASE"},
+        {"\\CASE", "CASE", true, "C:\\CASE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::optional<dos::Resolved> r = dos::resolve(c.path);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->host, (c_ / c.host).string());
+        EXPECT_EQ(r->dos, c.dos);
+    }
+    const std::optional<dos::Resolved> other = dos::resolve("D:NEW.TXT");
+    ASSERT_TRUE(other.has_value());
+    EXPECT_EQ(other->host, (d_ / "Data" / "NEW.TXT").string());
+    EXPECT_EQ(other->dos, "D:\\DATA\\NEW.TXT");
+    EXPECT_TRUE(other->readonly);
+}
+
+TEST_F(Paths, CurrentDirectoryWithNamesDosCannotSpellStillWorks) {
+    fs::create_directory(c_ / "my dir");
+    write_file(c_ / "my dir" / "IN.TXT", "in");
+    dos::machine().drives[2].cwd = "\\my dir";
+    const std::optional<dos::Resolved> r = dos::resolve("in.txt");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->host, (c_ / "my dir" / "IN.TXT").string());
+    EXPECT_FALSE(dos::resolve("\\my dir\\IN.TXT").has_value());
+}
+
+TEST_F(Paths, OverlongInputFailsCleanly) {
+    const std::string long_name(300, 'A');
+    const std::string deep = [] {
+        std::string p = "C:";
+        for (int i = 0; i < 400; ++i) p += "\\ABCDEFGH";
+        return p;
+    }();
+    for (const std::string& path : {long_name, "C:\\" + long_name, deep, std::string("C:\\A\0B", 6)}) {
+        EXPECT_FALSE(dos::resolve(path).has_value()) << path.size();
+    }
+}
+
+TEST(InvisibleNames, BlanksControlsSpecialsAndLeadingDots) {
+    for (const char* name : {"", " ", "a b", "tab\tname", "x\x7f", ".profile", ".", "..", "a\"b", "a*b", "a+b",
+                             "a,b", "a/b", "a:b", "a;b", "a<b", "a=b", "a>b", "a?b", "a[b", "a\\b", "a]b", "a|b"})
+        EXPECT_TRUE(dos::invisible_host_name(name)) << name;
+    for (const char* name : {"README", "file.txt", "A~1.BAT", "my-file_1.c", "x.tar.gz", "caf\xc3\xa9"})
+        EXPECT_FALSE(dos::invisible_host_name(name)) << name;
+}
+
+}  // namespace
+}  // namespace dos_test
