@@ -1,0 +1,52 @@
+// Running duewatch headless on data files written into a scratch folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness/headless.h"
+
+namespace checker_test {
+
+struct Event {
+    std::string name, note;
+    int month, day, year;
+};
+
+// The text of an event data file holding one block per event.
+std::string vnt(const std::vector<Event>& events);
+
+// A scratch folder, removed with its contents when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Writes `bytes` to the file `rel` (folders made as needed).
+    void write(const std::string& rel, const std::string& bytes) const;
+    std::string read(const std::string& rel) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs duewatch in `dir` with the date pinned.
+harness::Result run_checker(const ScratchDir& dir, std::vector<std::string> args,
+                            std::vector<std::string> keys, const std::string& date,
+                            const std::string& stdout_file = "");
+
+// Rows first..last joined with "\n", trailing blanks and trailing empty
+// rows removed.
+std::string block(const harness::Screen& s, int first, int last);
+
+// Text of columns first..last (1-based) of a row of ASCII glyphs.
+std::string cols(const harness::Screen& s, int row, int first, int last);
+
+// The screen's rows, for failure messages.
+std::string show(const harness::Result& r);
+
+}  // namespace checker_test
