@@ -1,0 +1,66 @@
+#include "plnsetup_machine.h"
+
+#include <sys/xattr.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace plnsetup_test {
+
+Machine::Machine() {
+    std::string name = (fs::temp_directory_path() / "plnsetup-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    root_ = name;
+    diskette_ = root_ / "diskette";
+    disk_ = root_ / "disk";
+    fs::create_directory(diskette_);
+    fs::create_directory(disk_);
+    fs::copy_file(harness::program_path("plnsetup"), diskette_ / "PLNSETUP.EXE");
+}
+
+Machine::~Machine() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void Machine::write_disk(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(disk_ / name, std::ios::binary);
+    out << bytes;
+}
+
+std::string Machine::read_disk(const std::string& name) const {
+    std::ifstream in(disk_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+harness::Result Machine::run(const std::string& command, const std::vector<std::string>& keys,
+                             const std::vector<std::string>& machine, const fs::path& start) const {
+    harness::Options options;
+    options.args = {"--mount", "A=" + diskette_.string(), "--mount", "C=" + disk_.string()};
+    options.args.insert(options.args.end(), machine.begin(), machine.end());
+    options.args.push_back("/C");
+    options.args.push_back(command);
+    options.keys = keys;
+    options.cwd = start.empty() ? root_.string() : start.string();
+    options.date = "2026-12-22";
+    return harness::run(harness::program_path("doscmd"), options);
+}
+
+bool set_dos_attributes(const fs::path& file, const std::string& value) {
+    return setxattr(file.c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) == 0;
+}
+
+std::string frame_rows() {
+    return "           ***      MOXIL PLANORIX installation utility      ***\n"
+           "\n"
+           "   Status\n"
+           "   " + std::string(70, '=');
+}
+
+std::string verify_row(char drive) {
+    return std::string("   Verify: Installation on drive ") + drive + ":  Is this OK [Y/N]?";
+}
+
+}  // namespace plnsetup_test

@@ -1,0 +1,51 @@
+// A small emulated machine for running PLNSETUP inside doscmd: drive A: is a
+// diskette folder holding PLNSETUP.EXE, drive C: an empty hard disk folder,
+// both in a temporary folder that goes away with the fixture.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness/headless.h"
+
+namespace plnsetup_test {
+
+namespace fs = std::filesystem;
+
+class Machine {
+public:
+    Machine();
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    const fs::path& diskette() const { return diskette_; }
+    const fs::path& disk() const { return disk_; }
+
+    // Files on drive C:, byte for byte.
+    void write_disk(const std::string& name, const std::string& bytes) const;
+    std::string read_disk(const std::string& name) const;
+
+    // Runs `command` through doscmd; `machine` are further doscmd options, by
+    // default C: with 1000 free clusters of 4 sectors. The host folder
+    // `start` picks the current drive: A: at its root when it is empty.
+    harness::Result run(const std::string& command, const std::vector<std::string>& keys,
+                        const std::vector<std::string>& machine = {"--free", "C=2048000"},
+                        const fs::path& start = {}) const;
+
+private:
+    fs::path root_, diskette_, disk_;
+};
+
+// Gives a file DOS attributes ("0x22": hidden) the way the DOS layer reads
+// them; false where the file system keeps no user extended attributes.
+bool set_dos_attributes(const fs::path& file, const std::string& value);
+
+// The screen rows every PLNSETUP run starts with.
+std::string frame_rows();
+
+// The prompt's text on its row (the blank after the question mark is cut).
+std::string verify_row(char drive);
+
+}  // namespace plnsetup_test
