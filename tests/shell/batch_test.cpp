@@ -1,0 +1,163 @@
+// Batch files through the interpreter with scripted files and programs.
+#include <gtest/gtest.h>
+
+#include "scripted_host.h"
+#include "shell/interpreter.h"
+
+namespace shell_test {
+namespace {
+
+using Run = ScriptedHost::Run;
+
+// DUESOON.BAT as the installer writes it for C:\MOXIL.
+const std::vector<std::string> kDuesoon = {
+    "echo off",
+    "if .%1 == . goto noparm",
+    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /%1",
+    "goto exit",
+    ":noparm",
+    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /90",
+    ":exit",
+    "echo on",
+};
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        use_machine("\\MOXIL");
+        host.add_batch("DUESOON.BAT", kDuesoon);
+        host.add_program("C:\\MOXIL\\DUEWATCH.EXE", 0);
+    }
+    ScriptedHost host;
+    shell::Interpreter interpreter{host};
+};
+
+TEST_F(BatchTest, DuesoonWithoutArgumentRunsTheCheckerWithNinetyDays) {
+    EXPECT_EQ(interpreter.run("DUESOON"), 0);
+    EXPECT_EQ(host.out, "\nC:\\MOXIL>echo off\n");
+    std::vector<Run> expected = {{"C:\\MOXIL\\DUEWATCH.EXE",
+                                  {"c:\\MOXIL\\duewatch.vnt", "c:\\MOXIL\\calendar.vnt", "/90"}}};
+    EXPECT_EQ(host.runs, expected);
+    EXPECT_TRUE(interpreter.echo_on());
+}
+
+TEST_F(BatchTest, DuesoonWithArgumentPassesItAsTheWindowOption) {
+    interpreter.run("duesoon 14");
+    std::vector<Run> expected = {{"C:\\MOXIL\\DUEWATCH.EXE",
+                                  {"c:\\MOXIL\\duewatch.vnt", "c:\\MOXIL\\calendar.vnt", "/14"}}};
+    EXPECT_EQ(host.runs, expected);
+    EXPECT_EQ(host.out, "\nC:\\MOXIL>echo off\n");
+}
+
+TEST_F(BatchTest, DuesoonShowsNothingWhenEchoIsAlreadyOff) {
+    interpreter.run("echo off");
+    interpreter.run("DUESOON");
+    EXPECT_EQ(host.out, "");
+    EXPECT_EQ(host.runs.size(), 1u);
+    EXPECT_TRUE(interpreter.echo_on());
+}
+
+TEST_F(BatchTest, CheckerStatusIsTheBatchStatus) {
+    host.add_program("C:\\MOXIL\\DUEWATCH.EXE", 7);
+    EXPECT_EQ(interpreter.run("DUESOON"), 7);
+}
+
+TEST_F(BatchTest, EchoOnShowsEachLineAfterAnEmptyLineAndThePrompt) {
+    host.add_program("PROG.EXE");
+    host.add_batch("T.BAT", {"rem hello", "", "   ", ":label", "echo hi", "@echo quiet",
+                             "prog a  b", "echo", "@echo off", "echo", "echo.", "echo on"});
+    interpreter.run("T");
+    EXPECT_EQ(host.out,
+              "\nC:\\MOXIL>rem hello\n"
+              "\nC:\\MOXIL>echo hi\nhi\n"
+              "quiet\n"
+              "\nC:\\MOXIL>prog a  b\n"
+              "\nC:\\MOXIL>echo\nECHO is on\n"
+              "ECHO is off\n"
+              "\n");
+    std::vector<Run> expected = {{"PROG.EXE", {"a", "b"}}};
+    EXPECT_EQ(host.runs, expected);
+    EXPECT_TRUE(interpreter.echo_on());
+}
+
+struct BatchCase {
+    const char* name;
+    std::vector<std::string> lines;
+    const char* command;
+    const char* out;
+    int status;
+};
+
+class BatchCases : public ::testing::TestWithParam<BatchCase> {};
+
+TEST_P(BatchCases, ShowWhatDosShows) {
+    const BatchCase& c = GetParam();
+    use_machine("\\");
+    ScriptedHost host;
+    host.add_batch("T.BAT", c.lines);
+    host.add_batch("B.BAT", {"echo in B %1"});
+    host.add_program("THREE.EXE", 3);
+    shell::Interpreter interpreter(host);
+    EXPECT_EQ(interpreter.run(c.command), c.status);
+    EXPECT_EQ(host.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchCases,
+    ::testing::Values(
+        BatchCase{"GotoSkipsToLabelAnyCase",
+                  {"@echo off", "goto Later", "echo skipped", ":LATER", "echo reached"},
+                  "T", "reached\n", 0},
+        BatchCase{"GotoWithColonAndBackwards",
+                  {"@echo off", "goto :start", ":again", "echo again", "goto end", ":start",
+                   "echo start", "goto again", ":end"},
+                  "T", "start\nagain\n", 0},
+        BatchCase{"LabelNotFoundEndsTheBatch",
+                  {"@echo off", "goto nowhere", "echo never"}, "T", "Label not found\n", 1},
+        BatchCase{"IfComparesCaseSensitively",
+                  {"@echo off", "if a==a echo one", "if a == a echo two", "if a==b echo three",
+                   "if not a==b echo four", "if A==a echo five", "IF NOT x == x echo six"},
+                  "T", "one\ntwo\nfour\n", 0},
+        BatchCase{"IfWithMissingParameter",
+                  {"@echo off", "if .%1 == . echo none", "if not .%1 == . echo some %1"},
+                  "T", "none\n", 0},
+        BatchCase{"IfWithGivenParameter",
+                  {"@echo off", "if .%1 == . echo none", "if not .%1 == . echo some %1"},
+                  "T 5", "some 5\n", 0},
+        BatchCase{"IfWithoutCommandIsASyntaxError",
+                  {"@echo off", "if a==b", "if ==b echo x", "echo after"},
+                  "T", "Syntax error\nSyntax error\nafter\n", 1},
+        BatchCase{"ParametersAndPercent",
+                  {"@echo off", "echo 100%% %1-%2-%3.", "echo %0 %9 50%"},
+                  "T x y", "100% x-y-.\nT  50%\n", 0},
+        BatchCase{"BatchStartedFromBatchReplacesIt",
+                  {"@echo off", "B second", "echo back in T"}, "T", "in B second\n", 0},
+        BatchCase{"BadCommandDoesNotEndTheBatch",
+                  {"@echo off", "nosuch 1", "echo after"},
+                  "T", "Bad command or file name\nafter\n", 1},
+        BatchCase{"ErrorlevelTestsTheLastStatus",
+                  {"@echo off", "three", "if errorlevel 3 echo three", "if errorlevel 4 echo four"},
+                  "T", "three\n", 3},
+        BatchCase{"ExitEndsTheBatch", {"@echo off", "exit", "echo never"}, "T", "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Interpreter, GotoAndLabelsOutsideABatchDoNothing) {
+    use_machine("\\");
+    ScriptedHost host;
+    shell::Interpreter interpreter(host);
+    EXPECT_EQ(interpreter.run("goto x"), 0);
+    EXPECT_EQ(interpreter.run(":x"), 0);
+    EXPECT_EQ(host.out, "");
+}
+
+TEST(Interpreter, ProgramThatCannotStartIsReported) {
+    use_machine("\\");
+    ScriptedHost host;
+    host.add_program("BROKEN.EXE", -1);
+    shell::Interpreter interpreter(host);
+    EXPECT_EQ(interpreter.run("broken"), 1);
+    EXPECT_EQ(host.out, "Error in EXE file\n");
+}
+
+}  // namespace
+}  // namespace shell_test

@@ -1,0 +1,26 @@
+// Records how it was started into the file that SHELL_RECORD_FILE names, one
+// block per run: its arguments, its working directory and the machine it saw.
+// Ends with the exit status that SHELL_RECORD_EXIT gives (default 0).
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv) {
+    const char* file = std::getenv("SHELL_RECORD_FILE");
+    if (file == nullptr) return 99;
+    std::FILE* out = std::fopen(file, "a");
+    if (out == nullptr) return 98;
+    std::fprintf(out, "run\n");
+    for (int i = 1; i < argc; ++i) std::fprintf(out, "arg %s\n", argv[i]);
+    char cwd[4096];
+    std::fprintf(out, "cwd %s\n", getcwd(cwd, sizeof cwd) ? cwd : "?");
+    const char* machine = std::getenv("DOSCON_MACHINE");
+    std::fprintf(out, "machine %s\n", machine ? machine : "");
+    const char* comspec = std::getenv("COMSPEC");
+    std::fprintf(out, "comspec %s\n", comspec ? comspec : "");
+    std::fclose(out);
+    const char* status = std::getenv("SHELL_RECORD_EXIT");
+    return status ? std::atoi(status) : 0;
+}

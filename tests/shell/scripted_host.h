@@ -1,0 +1,44 @@
+// An interpreter host without files or processes: batch files are lists of
+// lines, programs are names that exist, and starting one only records it.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/host.h"
+
+namespace shell_test {
+
+class ScriptedHost : public shell::Host {
+public:
+    struct Run {
+        std::string host;
+        std::vector<std::string> args;
+        bool operator==(const Run&) const = default;
+    };
+
+    // DOS paths as the search tries them ("DUESOON.BAT", "C:\MOXIL\X.EXE"),
+    // any case.
+    void add_batch(const std::string& dos, std::vector<std::string> lines);
+    void add_program(const std::string& dos, int status = 0);
+
+    std::string out;         // everything written to standard output
+    std::vector<Run> runs;   // programs started, in order; host = upper-cased DOS path
+
+    void write(std::string_view text) override { out += text; }
+    std::optional<shell::FoundProgram> find_program(std::string_view name,
+                                                    std::string_view dos_path) override;
+    int run_program(const std::string& host_path, const std::vector<std::string>& args) override;
+    std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram& batch) override;
+
+private:
+    std::map<std::string, std::vector<std::string>> batches_;
+    std::map<std::string, int> programs_;
+};
+
+// Sets this test process's machine to drive C: at `cwd`, with `path`.
+void use_machine(const std::string& cwd, const std::string& path = "");
+
+}  // namespace shell_test
