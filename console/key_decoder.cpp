@@ -120,6 +120,13 @@ void KeyDecoder::in_escape(uint8_t b, std::vector<int>& out) {
         else if (!is_final_byte(b)) ground(b, out);
         return;
     }
+    // rxvt ends its shifted keys with "$", which is no final byte otherwise.
+    if (!ss3 && b == '$' && held_.size() > 2 &&
+        held_.find_first_not_of("0123456789", 2) == std::string::npos) {
+        finish_csi(b, out);
+        held_.clear();
+        return;
+    }
     if (is_param_byte(b)) {
         held_ += static_cast<char>(b);
         if (held_.size() > kMaxSequence) discarding_ = true;

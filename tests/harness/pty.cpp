@@ -193,24 +193,27 @@ bool Pty::wait_exit(int deadline_ms) {
 PtyCell Pty::cell(int col, int row) const {
     VTermScreenCell c{};
     vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &c);
-    PtyCell out;
+    std::string ch;
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) {
         uint32_t cp = c.chars[i];
         if (cp < 0x80) {
-            out.ch += static_cast<char>(cp);
+            ch.push_back(static_cast<char>(cp));
         } else if (cp < 0x800) {
-            out.ch += static_cast<char>(0xC0 | (cp >> 6));
-            out.ch += static_cast<char>(0x80 | (cp & 0x3F));
+            ch.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+            ch.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         } else {
-            out.ch += static_cast<char>(0xE0 | (cp >> 12));
-            out.ch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out.ch += static_cast<char>(0x80 | (cp & 0x3F));
+            ch.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+            ch.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+            ch.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
-    if (out.ch.empty()) out.ch = " ";
+    if (ch.empty()) ch.push_back(' ');
+    PtyCell out;
+    out.ch = std::move(ch);
     out.fg = colour_index(c.fg);
     out.bg = colour_index(c.bg);
     out.blink = c.attrs.blink != 0;
+    out.reverse = c.attrs.reverse != 0;
     return out;
 }
 
@@ -223,7 +226,10 @@ std::string Pty::row_text(int row) const {
 
 std::string Pty::screen_text() const {
     std::string out;
-    for (int row = 1; row <= rows_; ++row) out += row_text(row) + "\n";
+    for (int row = 1; row <= rows_; ++row) {
+        out += row_text(row);
+        out += '\n';
+    }
     return out;
 }
 

@@ -28,6 +28,7 @@ struct PtyCell {
     std::string ch;      // UTF-8; " " for an empty cell
     int fg = -1, bg = -1;  // palette index 0..15, -1 for the default colour
     bool blink = false;
+    bool reverse = false;
 };
 
 class Pty {
