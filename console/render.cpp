@@ -1,6 +1,7 @@
 #include "console/render.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "console/cp437.h"
 
@@ -10,6 +11,9 @@ namespace {
 
 // DOS colour numbers have blue in bit 0 and red in bit 2; ANSI the reverse.
 int ansi_colour(int dos) { return (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
+
+// Brightness of the 16 DOS colours (luma of their usual RGB values, 0-255).
+constexpr int kLuma[16] = {0, 19, 100, 119, 51, 70, 101, 170, 85, 104, 185, 204, 136, 155, 236, 255};
 
 void append_cup(std::string& out, int row, int col) {
     out += "\x1b[";
@@ -21,8 +25,18 @@ void append_cup(std::string& out, int row, int col) {
 
 }  // namespace
 
-std::string sgr_for(uint8_t attr) {
+bool no_colour_requested() {
+    const char* v = std::getenv("NO_COLOR");
+    return v && *v;
+}
+
+std::string sgr_for(uint8_t attr, bool colour) {
     int fg = attr & 15, bg = (attr >> 4) & 7;
+    if (!colour) {
+        std::string s = kLuma[bg] > kLuma[fg] ? "\x1b[0;7" : "\x1b[0";
+        if (attr & 0x80) s += ";5";
+        return s + 'm';
+    }
     std::string s = "\x1b[0;";
     s += std::to_string((fg & 8 ? 90 : 30) + ansi_colour(fg & 7));
     s += ';';
@@ -44,7 +58,7 @@ void render_changes(const ScreenCells& want, TermView view, bool full, std::stri
             if (!full && cell == shown) continue;
             if (at_row != r || at_col != c) append_cup(out, r, c);
             if (attr != cell.attr) {
-                out += sgr_for(cell.attr);
+                out += sgr_for(cell.attr, view.colour);
                 attr = cell.attr;
             }
             append_glyph(out, cell.ch, view.utf8);

@@ -18,10 +18,17 @@ struct TermView {
     int& cur_col;
     int rows, cols;               // terminal size
     bool utf8;                    // glyphs as UTF-8, else ASCII
+    bool colour = true;           // false: NO_COLOR, see sgr_for
 };
 
-// The SGR sequence of a DOS attribute.
-std::string sgr_for(uint8_t attr);
+// The SGR sequence of a DOS attribute. Without colour only two looks are
+// left: plain, or reverse video for a cell drawn dark on light (a background
+// brighter than its foreground), so black on light grey stays readable.
+// Blink stays in both.
+std::string sgr_for(uint8_t attr, bool colour = true);
+
+// True when the NO_COLOR environment variable is set and not empty.
+bool no_colour_requested();
 
 // Appends the update to `out`. `full`: the terminal's contents are unknown;
 // clear it and draw every cell.

@@ -123,6 +123,7 @@ void terminal_flush(Segment& seg) {
     std::string out;
     TermView view{seg.shown, seg.shown_row, seg.shown_col, seg.term_rows, seg.term_cols,
                   seg.utf8 != 0};
+    view.colour = !no_colour_requested();
     render_changes(seg.screen, view, seg.shown_valid == 0, out);
     seg.shown_valid = 1;
     if (seg.screen.bells != seg.bells_sent) {
