@@ -7,7 +7,7 @@
 namespace shell_test {
 namespace {
 
-using Run = ScriptedHost::Run;
+using Started = ScriptedHost::Run;
 
 // DUESOON.BAT as the installer writes it for C:\MOXIL.
 const std::vector<std::string> kDuesoon = {
@@ -35,7 +35,7 @@ protected:
 TEST_F(BatchTest, DuesoonWithoutArgumentRunsTheCheckerWithNinetyDays) {
     EXPECT_EQ(interpreter.run("DUESOON"), 0);
     EXPECT_EQ(host.out, "\nC:\\MOXIL>echo off\n");
-    std::vector<Run> expected = {{"C:\\MOXIL\\DUEWATCH.EXE",
+    std::vector<Started> expected = {{"C:\\MOXIL\\DUEWATCH.EXE",
                                   {"c:\\MOXIL\\duewatch.vnt", "c:\\MOXIL\\calendar.vnt", "/90"}}};
     EXPECT_EQ(host.runs, expected);
     EXPECT_TRUE(interpreter.echo_on());
@@ -43,7 +43,7 @@ TEST_F(BatchTest, DuesoonWithoutArgumentRunsTheCheckerWithNinetyDays) {
 
 TEST_F(BatchTest, DuesoonWithArgumentPassesItAsTheWindowOption) {
     interpreter.run("duesoon 14");
-    std::vector<Run> expected = {{"C:\\MOXIL\\DUEWATCH.EXE",
+    std::vector<Started> expected = {{"C:\\MOXIL\\DUEWATCH.EXE",
                                   {"c:\\MOXIL\\duewatch.vnt", "c:\\MOXIL\\calendar.vnt", "/14"}}};
     EXPECT_EQ(host.runs, expected);
     EXPECT_EQ(host.out, "\nC:\\MOXIL>echo off\n");
@@ -75,7 +75,7 @@ TEST_F(BatchTest, EchoOnShowsEachLineAfterAnEmptyLineAndThePrompt) {
               "\nC:\\MOXIL>echo\nECHO is on\n"
               "ECHO is off\n"
               "\n");
-    std::vector<Run> expected = {{"PROG.EXE", {"a", "b"}}};
+    std::vector<Started> expected = {{"PROG.EXE", {"a", "b"}}};
     EXPECT_EQ(host.runs, expected);
     EXPECT_TRUE(interpreter.echo_on());
 }
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"@echo off", "three", "if errorlevel 3 echo three", "if errorlevel 4 echo four"},
                   "T", "three\n", 3},
         BatchCase{"ExitEndsTheBatch", {"@echo off", "exit", "echo never"}, "T", "", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Interpreter, GotoAndLabelsOutsideABatchDoNothing) {
     use_machine("\\");

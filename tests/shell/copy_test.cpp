@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"NoArguments", "COPY", "Required parameter missing\n", 1, "c/READ.ME2", nullptr},
         CopyCase{"TooManyArguments", "COPY A:\\READ.ME2 C:\\ C:\\MOXIL",
                  "Too many parameters - C:\\MOXIL\n", 1, "c/READ.ME2", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CopyTest, ProgramFileStaysExecutable) {
     ASSERT_EQ(copy("COPY A:\\PLANORIX.EXE C:\\MOXIL"), 0);

@@ -233,7 +233,7 @@ TEST_F(DoscmdTest, NotFoundAndBadDirectories) {
 }
 
 TEST_F(DoscmdTest, PromptReadsCommandsUntilExit) {
-    harness::Result r = run(mounts(), "", {"echo hi<Enter>", "ehco<Backspace><Backspace><Backspace>cho x<Enter>",
+    harness::Result r = run(mounts(), "", {"echo hi<Enter>", "ehco<Bksp><Bksp><Bksp>cho x<Enter>",
                                            "exit<Enter>"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     ASSERT_GE(r.waits.size(), 3u) << r.final.dump();
