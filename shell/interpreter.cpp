@@ -34,6 +34,7 @@ void Interpreter::fail(const char* message) {
 void Interpreter::execute(std::string_view line) {
     line = trim_leading_blanks(line);
     if (!line.empty() && line[0] == '@') line.remove_prefix(1);
+    if (label_of_line(line)) return;  // a label is no command
     CommandWord w = parse_command_word(line);
     switch (w.kind) {
     case CommandWord::Kind::kEmpty: return;

@@ -81,17 +81,24 @@ void choose_current(dos::Machine* m, int first, const std::string& cwd) {
 }
 
 bool start_machine(const LaunchOptions& o, std::string* error) {
+    // Taken first: reading the inherited machine moves the host directory.
+    const std::string start_dir = host_cwd();
     bool fresh = !o.mounts.empty() || std::getenv("DOSCON_MACHINE") == nullptr;
     dos::Machine m;
     if (o.mounts.empty()) {
         m = dos::machine();
     } else {
+        // A new drive table; a date pinned by whoever started us still holds.
+        const dos::Machine& inherited = dos::machine();
+        m.year = inherited.year;
+        m.month = inherited.month;
+        m.day = inherited.day;
         for (const auto& [drive, dir] : o.mounts) {
             dos::Drive& d = m.drives[drive];
             d.mounted = true;
             d.root = dir;
         }
-        choose_current(&m, o.mounts.front().first, host_cwd());
+        choose_current(&m, o.mounts.front().first, start_dir);
     }
     for (int drive : o.readonly) {
         if (!m.drives[drive].mounted) {
