@@ -1,0 +1,170 @@
+// con_probe on a pseudo-terminal, read back through libvterm: what a real
+// terminal shows, the keys it sends, and the terminal handed back intact.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "harness/headless.h"
+#include "harness/pty.h"
+
+namespace {
+
+std::string probe_path() { return harness::program_path("con_probe"); }
+
+harness::PtyOptions probe_args(std::vector<std::string> args) {
+    harness::PtyOptions o;
+    o.args = std::move(args);
+    return o;
+}
+
+// The ANSI palette index that a DOS colour should arrive as.
+int ansi_index(int dos) { return (dos & 8) | (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
+
+void expect_terminal_handed_back(const harness::Pty& pty) {
+    EXPECT_TRUE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    EXPECT_TRUE(pty.cursor_visible());
+}
+
+TEST(Pty, EveryColourPairAndBlinkAsTheScreenHoldsThem) {
+    harness::Pty pty(probe_path(), probe_args({"colours"}));
+    ASSERT_TRUE(pty.wait_for_text("READY")) << pty.screen_text();
+    for (int bg = 0; bg < 8; ++bg)
+        for (int fg = 0; fg < 16; ++fg)
+            for (int blink = 0; blink < 2; ++blink) {
+                harness::PtyCell c = pty.cell(fg + 1 + 16 * blink, bg + 1);
+                SCOPED_TRACE("fg " + std::to_string(fg) + " bg " + std::to_string(bg) +
+                             " blink " + std::to_string(blink));
+                EXPECT_EQ(c.ch, "\u2550");
+                EXPECT_EQ(c.fg, ansi_index(fg));
+                EXPECT_EQ(c.bg, ansi_index(bg));
+                EXPECT_EQ(c.blink, blink == 1);
+            }
+    EXPECT_EQ(pty.cursor_row(), 10);
+    EXPECT_EQ(pty.cursor_col(), 6);
+    pty.send("x");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 0);
+    expect_terminal_handed_back(pty);
+    // The shell's prompt comes on a fresh line below the last row with text.
+    EXPECT_EQ(pty.cursor_row(), 11);
+    EXPECT_EQ(pty.cursor_col(), 1);
+    EXPECT_EQ(pty.row_text(10), "READY");
+}
+
+struct KeyCase {
+    const char* family;
+    std::string bytes;
+    std::string codes;  // what con_probe prints: each key byte read
+};
+
+TEST(Pty, KeySequencesOfEachTerminalFamily) {
+    const std::vector<KeyCase> cases = {
+        {"xterm", "\x1b[A\x1bOB\x1b[1;5C\x1b[D", "0 72 0 80 0 77 0 75"},
+        {"xterm", "\x1b[H\x1b[F\x1bOP\x1b[15~\x1b[21~", "0 71 0 79 0 59 0 63 0 68"},
+        {"xterm", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", "0 82 0 83 0 73 0 81"},
+        {"tmux", "\x1b[1~\x1b[4~\x1bOQ\x1b[17~", "0 71 0 79 0 60 0 64"},
+        {"linux", "\x1b[[A\x1b[[E\x1b[1~\x1b[4~", "0 59 0 63 0 71 0 79"},
+        {"rxvt", "\x1b[7~\x1b[8~\x1b[11~\x1b[a", "0 71 0 79 0 59 0 72"},
+        {"plain", "A\x7f\r\xc3\xa9\x1b[99~z", "65 8 13 130 122"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.family);
+        harness::Pty pty(probe_path(), probe_args({"keys"}));
+        ASSERT_TRUE(pty.wait_for_text("READY"));
+        pty.send(c.bytes);
+        pty.send("q");
+        ASSERT_TRUE(pty.wait_for_text("END")) << pty.screen_text();
+        EXPECT_EQ(pty.row_text(2), c.codes + " 113 END");
+        ASSERT_TRUE(pty.wait_exit());
+    }
+}
+
+TEST(Pty, LoneEscArrivesAfterAPause) {
+    harness::Pty pty(probe_path(), probe_args({"keys"}));
+    ASSERT_TRUE(pty.wait_for_text("READY"));
+    pty.send("\x1b");
+    ASSERT_TRUE(pty.wait_until([&] { return pty.row_text(2) == "27"; })) << pty.screen_text();
+    pty.send("q");
+    ASSERT_TRUE(pty.wait_for_text("END"));
+    EXPECT_EQ(pty.row_text(2), "27 113 END");
+}
+
+TEST(Pty, CtrlCIsABreakThatEndsAProgramWithoutHandler) {
+    harness::Pty pty(probe_path(), probe_args({"wait"}));
+    ASSERT_TRUE(pty.wait_for_text("WAITING"));
+    pty.send("\x03");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 0);
+    EXPECT_EQ(pty.screen_text().find("GOT"), std::string::npos);
+    expect_terminal_handed_back(pty);
+}
+
+TEST(Pty, BreakHandlerThatResumesKeepsTheProgramRunning) {
+    harness::Pty pty(probe_path(), probe_args({"resume"}));
+    ASSERT_TRUE(pty.wait_for_text("WAITING"));
+    pty.send("\x03");
+    ASSERT_TRUE(pty.wait_for_text("BREAK"));
+    pty.signal(SIGINT);
+    ASSERT_TRUE(pty.wait_for_text("BREAK BREAK"));
+    pty.send("k");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 3);
+    EXPECT_EQ(pty.row_text(2), "BREAK BREAK GOT 107");
+    expect_terminal_handed_back(pty);
+}
+
+TEST(Pty, FatalSignalsHandTheTerminalBack) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        harness::Pty pty(probe_path(), probe_args({"wait"}));
+        ASSERT_TRUE(pty.wait_for_text("WAITING"));
+        pty.signal(sig);
+        ASSERT_TRUE(pty.wait_exit());
+        EXPECT_EQ(pty.exit_code(), 128 + sig);
+        expect_terminal_handed_back(pty);
+    }
+}
+
+TEST(Pty, ChildDrawsOnTheSameTerminal) {
+    harness::Pty pty(probe_path(), probe_args({"share"}));
+    ASSERT_TRUE(pty.wait_for_text("cursor after child: 10 5, status 0")) << pty.screen_text();
+    EXPECT_EQ(pty.row_text(1), "parent before");
+    EXPECT_EQ(pty.row_text(3), "child wrote this");
+    EXPECT_EQ(pty.cell(1, 3).fg, ansi_index(14));
+    EXPECT_EQ(pty.row_text(5), "         P");
+    pty.send("x");
+    ASSERT_TRUE(pty.wait_exit());
+    expect_terminal_handed_back(pty);
+}
+
+TEST(Pty, StandardOutputOnTheTerminalGoesIntoTheScreen) {
+    harness::Pty pty(probe_path(), probe_args({"stdout", "hello there"}));
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.row_text(1), "hello there");
+    EXPECT_EQ(pty.cursor_row(), 2);
+    expect_terminal_handed_back(pty);
+}
+
+TEST(Pty, SmallTerminalShowsWhatFitsAndSaysSoAtTheEnd) {
+    harness::PtyOptions o = probe_args({"colours"});
+    o.rows = 12;
+    o.cols = 20;
+    harness::Pty pty(probe_path(), o);
+    ASSERT_TRUE(pty.wait_for_text("READY"));
+    // Row 1 holds 32 cells of the grid; the terminal shows its first 20.
+    EXPECT_EQ(pty.cell(20, 1).ch, "\u2550");
+    EXPECT_EQ(pty.cell(20, 1).fg, ansi_index(3));
+    EXPECT_TRUE(pty.cell(20, 1).blink);
+    EXPECT_EQ(pty.row_text(2).size(), 20 * std::string("\u2550").size());
+    pty.send("x");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 0);
+    std::string notice = "smaller than 80 x 25";
+    EXPECT_NE(pty.output().find(notice), std::string::npos);
+    EXPECT_EQ(pty.output().find(notice), pty.output().rfind(notice));
+    expect_terminal_handed_back(pty);
+}
+
+}  // namespace
