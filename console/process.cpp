@@ -74,6 +74,7 @@ int run_command(const char* text) {
 }
 
 int run_program(const std::string& host_path, const std::vector<std::string>& args) {
+    con::init();  // sets up the shared screen, so its name is in the child's environment
     std::vector<std::string> argv_text{host_path};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<std::string> env_text = child_environment();
