@@ -1,6 +1,8 @@
 // con_probe run headless through the harness: snapshots at every wait, key
 // scripts, breaks, the final screen, standard output and a shared screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -121,6 +123,42 @@ TEST(Headless, TwoProcessesShareOneScreen) {
     // The parent found the cursor where the child left it and wrote there.
     EXPECT_EQ(s.row(5), "         P");
     EXPECT_EQ(s.row(7), "cursor after child: 10 5, status 0");
+}
+
+// Without a key script the keys come from standard input, through the same
+// decoder as a terminal's; its end is a break.
+TEST(Headless, KeysFromStandardInputWithoutScript) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("con_probe_stdin_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        std::ofstream in(dir / "in", std::ios::binary);
+        in << "a\x1b[B\r\nq";
+    }
+    std::string in_path = (dir / "in").string(), err_path = (dir / "err").string();
+    std::string probe_path = harness::program_path("con_probe");
+    pid_t pid = fork();
+    if (pid == 0) {
+        for (const char* v : {"DOSCON_SCREEN", "DOSCON_KEYS", "DOSCON_SNAP", "DOSCON_CON", "DOSCON_MACHINE"})
+            unsetenv(v);
+        int in = open(in_path.c_str(), O_RDONLY);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int null = open("/dev/null", O_WRONLY);
+        if (in < 0 || err < 0 || null < 0) _exit(126);
+        dup2(in, 0);
+        dup2(null, 1);
+        dup2(err, 2);
+        execl(probe_path.c_str(), probe_path.c_str(), "keys", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream err(dir / "err", std::ios::binary);
+    std::stringstream ss;
+    ss << err.rdbuf();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ss.str(), "READY\n97 0 80 13 113 END\n");
+    fs::remove_all(dir);
 }
 
 }  // namespace

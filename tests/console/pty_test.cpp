@@ -167,4 +167,24 @@ TEST(Pty, SmallTerminalShowsWhatFitsAndSaysSoAtTheEnd) {
     expect_terminal_handed_back(pty);
 }
 
+TEST(Pty, RedrawsWholeAfterContinueAndResize) {
+    harness::Pty pty(probe_path(), probe_args({"colours"}));
+    ASSERT_TRUE(pty.wait_for_text("READY"));
+    pty.inject("\x1b[0m\x1b[2J");
+    ASSERT_EQ(pty.row_text(10), "");
+    pty.signal(SIGCONT);
+    ASSERT_TRUE(pty.wait_until([&] { return pty.row_text(10) == "READY"; })) << pty.screen_text();
+    EXPECT_EQ(pty.cell(17, 1).ch, "\u2550");
+    EXPECT_TRUE(pty.cell(17, 1).blink);
+
+    pty.resize(30, 100);
+    pty.inject("\x1b[0m\x1b[2J");
+    ASSERT_TRUE(pty.wait_until([&] { return pty.row_text(10) == "READY"; })) << pty.screen_text();
+    EXPECT_EQ(pty.cell(32, 8).bg, ansi_index(7));
+    pty.send("x");
+    ASSERT_TRUE(pty.wait_exit());
+    expect_terminal_handed_back(pty);
+    EXPECT_EQ(pty.output().find("smaller than"), std::string::npos);
+}
+
 }  // namespace

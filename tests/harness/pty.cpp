@@ -133,6 +133,18 @@ void Pty::signal(int sig) {
     if (!exited_) kill(pid_, sig);
 }
 
+void Pty::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void Pty::inject(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
 void Pty::reap() {
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {

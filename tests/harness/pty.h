@@ -42,6 +42,12 @@ public:
 
     void send(std::string_view bytes);  // as typed at the keyboard
     void signal(int sig);               // to the program
+    // A new terminal size: the pty (so the program gets SIGWINCH) and the
+    // emulator both change.
+    void resize(int rows, int cols);
+    // Bytes the emulator takes as if the program had sent them: a stand-in
+    // for a terminal that lost what it showed.
+    void inject(std::string_view bytes);
 
     // Reads the program's output until `done` holds (true), or the program
     // has ended or the deadline passed without it (false).
