@@ -38,13 +38,13 @@ std::string Machine::read_disk(const std::string& name) const {
 harness::Result Machine::run(const std::string& command, const std::vector<std::string>& keys,
                              const std::vector<std::string>& machine, const fs::path& start) const {
     harness::Options options;
-    options.args = {"--mount", "A=" + diskette_.string(), "--mount", "C=" + disk_.string()};
+    options.args = {"--mount", "A=" + diskette_.string(), "--mount", "C=" + disk_.string(),
+                    "--date", "2026-12-22"};
     options.args.insert(options.args.end(), machine.begin(), machine.end());
     options.args.push_back("/C");
     options.args.push_back(command);
     options.keys = keys;
     options.cwd = start.empty() ? root_.string() : start.string();
-    options.date = "2026-12-22";
     return harness::run(harness::program_path("doscmd"), options);
 }
 

@@ -159,14 +159,15 @@ TEST(Prompt, CapitalNRefusesToo) {
     EXPECT_EQ(r.final.row(kPromptRow + 1), "Restart installation with correct drive designation.");
 }
 
-TEST(Prompt, YesGoesOnWithoutEcho) {
+TEST(Prompt, YesGoesOn) {
     for (const char* yes : {"y", "Y"}) {
         Machine machine;
         const harness::Result r = machine.run("PLNSETUP C:", {yes, "<Esc>"});
         ASSERT_EQ(r.waits.size(), 2u) << r.final.dump();
-        // The next stage asks below the prompt, which shows no answer.
-        EXPECT_EQ(r.waits[1].row(kPromptRow), verify_row('C'));
-        EXPECT_GT(r.waits[1].cur_y, kPromptRow);
+        EXPECT_EQ(r.waits[0].row(kPromptRow), verify_row('C'));
+        // The next wait is the install directory's field.
+        EXPECT_NE(r.waits[1].dump().find("===> Install on: C:\\MOXIL"), std::string::npos)
+            << r.waits[1].dump();
         EXPECT_EQ(r.final.dump().find("Restart installation"), std::string::npos);
     }
 }
