@@ -75,6 +75,10 @@ int run_command(const char* text) {
 
 int run_program(const std::string& host_path, const std::vector<std::string>& args) {
     con::init();  // sets up the shared screen, so its name is in the child's environment
+    // First the hand-over: it may set up the shared screen, whose name the
+    // child finds in the environment.
+    std::fflush(nullptr);
+    con::before_child();
     std::vector<std::string> argv_text{host_path};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<std::string> env_text = child_environment();
@@ -83,9 +87,10 @@ int run_program(const std::string& host_path, const std::vector<std::string>& ar
     // The child reports a failed exec through this pipe; a successful exec
     // closes it unwritten.
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return -1;
-    std::fflush(nullptr);
-    con::before_child();
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        con::after_child();
+        return -1;
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         ::close(report[0]);
