@@ -8,9 +8,10 @@
 namespace checker {
 namespace {
 
+// Copies the text up to a zero byte, cut to the field.
 template <std::size_t N>
 void copy_text(char (&field)[N], std::string_view text) {
-    const std::size_t n = std::min(text.size(), N - 1);
+    const std::size_t n = std::min(text.substr(0, text.find('\0')).size(), N - 1);
     std::memcpy(field, text.data(), n);
     field[n] = '\0';
 }

@@ -28,8 +28,8 @@ public:
     int count() const { return count_; }
     const DueEntry& operator[](int i) const { return *refs_[static_cast<std::size_t>(i)]; }
 
-    // Copies the texts (cut to their fields) into the next free entry; does
-    // nothing when the table is full.
+    // Copies the texts (up to a zero byte, cut to their fields) into the
+    // next free entry; does nothing when the table is full.
     void store(std::string_view name, std::string_view note, int16_t month, int16_t day,
                int16_t year, int16_t adjusted);
 

@@ -1,8 +1,8 @@
 #include "checker/event_reader.h"
 
 #include <cstring>
-#include <optional>
 
+#include "checker/byte_search.h"
 #include "checker/number.h"
 
 namespace checker {
@@ -18,24 +18,24 @@ constexpr int kEntriesPerBlock = 9;
 constexpr std::string_view kIdentifier = "WATCHDUE data file\r\n";
 constexpr std::string_view kEndMarker = "**END**";
 
-// The line as the zero-terminated text that the rest of the program keeps:
-// a zero byte ends it.
-std::string_view as_text(std::string_view line) {
-    if (const void* nul = std::memchr(line.data(), '\0', line.size()))
-        return line.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - line.data()));
-    return line;
+// True when the name line holds the end marker within its text, that is
+// before any zero byte.
+bool holds_end_marker(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        i += find_byte(line.data() + i, line.size() - i, '*');
+        if (line.substr(i, kEndMarker.size()) == kEndMarker)
+            return find_byte(line.data(), i, '\0') == i;
+    }
+    return false;
 }
 
-std::optional<std::string_view> read_text(LineReader& in, std::size_t read_size) {
-    auto line = in.read_line(read_size);
-    if (!line) return std::nullopt;
-    return as_text(*line);
-}
-
-std::optional<int16_t> read_number(LineReader& in) {
-    auto line = read_text(in, kNumberRead);
-    if (!line) return std::nullopt;
-    return decimal16(*line);
+// A number line; false when the data had ended. The conversion stops at a
+// zero byte as at any other byte that is not a digit.
+bool read_number(LineReader& in, int16_t& value) {
+    std::string_view line;
+    if (!in.read_line(kNumberRead, line)) return false;
+    value = decimal16(line);
+    return true;
 }
 
 }  // namespace
@@ -46,35 +46,34 @@ std::string_view strip_line_end(std::string_view text) {
 }
 
 bool identifier_ok(LineReader& in) {
-    auto line = in.read_line(kIdentifierRead);
-    return line && *line == kIdentifier;
+    std::string_view line;
+    return in.read_line(kIdentifierRead, line) && line == kIdentifier;
 }
 
 void read_blocks(LineReader& in, OccurrenceSink& sink) {
     // The name lives in its own buffer: the entry lines that follow reuse the
     // reader's views.
     char name_buf[kNameRead];
+    char note_buf[kNoteRead];
+    std::string_view line;
     for (;;) {
         if (in.at_eof() || sink.full()) return;
-        auto name_line = read_text(in, kNameRead);
-        if (!name_line || name_line->find(kEndMarker) != std::string_view::npos) return;
-        const std::string_view stripped = strip_line_end(*name_line);
-        std::memcpy(name_buf, stripped.data(), stripped.size());
-        const std::string_view name(name_buf, stripped.size());
+        if (!in.read_line(kNameRead, line)) return;
+        if (holds_end_marker(line)) return;
+        const std::string_view name_text = strip_line_end(line);
+        std::memcpy(name_buf, name_text.data(), name_text.size());
+        const std::string_view name(name_buf, name_text.size());
 
         for (int i = 0; i < kEntriesPerBlock; ++i) {
-            auto note_line = in.read_line(kNoteRead);
-            if (!note_line || note_line->front() == '-') break;
-            char note_buf[kNoteRead];
-            const std::string_view note_text = strip_line_end(as_text(*note_line));
+            if (!in.read_line(kNoteRead, line) || line.front() == '-') break;
+            const std::string_view note_text = strip_line_end(line);
             std::memcpy(note_buf, note_text.data(), note_text.size());
 
-            const auto month = read_number(in);
-            const auto day = month ? read_number(in) : std::nullopt;
-            const auto year = day ? read_number(in) : std::nullopt;
-            if (!year) return;  // cut short by the end of the data
+            int16_t month = 0, day = 0, year = 0;
+            if (!read_number(in, month) || !read_number(in, day) || !read_number(in, year))
+                return;  // cut short by the end of the data
 
-            sink.take({name, std::string_view(note_buf, note_text.size()), *month, *day, *year});
+            sink.take({name, std::string_view(note_buf, note_text.size()), month, day, year});
         }
     }
 }

@@ -12,7 +12,8 @@
 namespace checker {
 
 // One occurrence entry as the file gives it. The texts are views into the
-// reader's buffers and are valid only during the call that hands them on.
+// reader's buffers and are valid only during the call that hands them on;
+// like every text of the file they end at a zero byte when they hold one.
 struct Occurrence {
     std::string_view name;  // the block's event name, line end stripped
     std::string_view note;  // line end stripped

@@ -78,4 +78,12 @@ TEST(DueTable, StoreCopiesTextsAndNumbers) {
     EXPECT_STREQ(t[1].note, "note");
 }
 
+TEST(DueTable, TextsEndAtAZeroByte) {
+    DueTable t;
+    ASSERT_TRUE(t.allocate());
+    t.store(std::string("Ev\0junk", 7), std::string("no\0te", 5), 1, 2, 0, 3);
+    EXPECT_EQ(std::string(t[0].name), "Ev");
+    EXPECT_EQ(std::string(t[0].note), "no");
+}
+
 }  // namespace

@@ -130,9 +130,11 @@ std::vector<Fixture> fixtures() {
         {"nothing after the end marker is read",
          "Ev\r\n" + entry("a", "1", "2", "0") + "-\r\n**END**\r\nEv2\r\n" + entry("b", "1", "2", "0"),
          {"Ev|a|1|2|0"}},
-        {"a zero byte ends a text",
-         std::string("Ev\0junk\r\n", 9) + entry(std::string("no\0te", 5), "1", "2", "0"),
-         {"Ev|no|1|2|0"}},
+        {"the end marker after a zero byte is not in the text",
+         std::string("Ev\0**END**\r\n", 12) + entry("a", "1", "2", "0"),
+         {std::string("Ev\0**END**", 10) + "|a|1|2|0"}},
+        {"the end marker before a zero byte ends the reading",
+         std::string("**END**\0x\r\n", 11) + entry("a", "1", "2", "0"), {}},
     };
 }
 

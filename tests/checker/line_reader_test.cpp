@@ -16,8 +16,9 @@ std::vector<std::string> read_all(const std::string& data, std::size_t size, std
     MemorySource src(data, piece);
     LineReader in(src);
     std::vector<std::string> lines;
-    while (auto line = in.read_line(size)) {
-        lines.emplace_back(*line);
+    std::string_view line;
+    while (in.read_line(size, line)) {
+        lines.emplace_back(line);
         if (eof_after_last) *eof_after_last = in.at_eof();
     }
     EXPECT_TRUE(in.at_eof());
