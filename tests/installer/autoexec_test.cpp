@@ -4,6 +4,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct FileCase {
     std::string shown;  // rows from kStageRow up to the prompt
     std::string after;
 };
+
+std::ostream& operator<<(std::ostream& os, const FileCase& c) { return os << c.name; }
 
 class Autoexec : public ::testing::TestWithParam<FileCase> {};
 
@@ -117,6 +120,36 @@ TEST(AutoexecRuns, AWriteProtectedDriveIsLeftAlone) {
     EXPECT_EQ(r.waits[0].rows(kStageRow, kStageRow + 2), kUnchanged + verify_row('A'));
     EXPECT_EQ(machine.read_disk("AUTOEXEC.BAT"), "@ECHO OFF\r\n");
 }
+
+struct ProposalCase {
+    const char* name;
+    std::string autoexec;
+    std::string batch_dir;
+};
+
+std::ostream& operator<<(std::ostream& os, const ProposalCase& c) { return os << c.name; }
+
+class Proposal : public ::testing::TestWithParam<ProposalCase> {};
+
+// After Y and the install directory, the launcher stage proposes the batch
+// directory that this stage found.
+TEST_P(Proposal, IsTheBatchDirectoryFound) {
+    const ProposalCase& c = GetParam();
+    Machine machine(true);
+    machine.write_disk("AUTOEXEC.BAT", c.autoexec);
+    const harness::Result r = machine.run("PLNSETUP C:", {"y", "<Enter>", "<C-c>"}, {"--free", "C=100000000"});
+    ASSERT_EQ(r.waits.size(), 3u) << r.final.dump();
+    const std::string screen = r.waits[2].dump();
+    EXPECT_NE(screen.find("Batch Dir => " + c.batch_dir + "\n"), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Proposal, ::testing::Values(
+    ProposalCase{"two_path_lines", kTwoPaths, "C:\\UTIL\\"},
+    ProposalCase{"remark_with_classpath", "REM CLASSPATH D:\\OLD\r\n", "D:\\OLD\\"},
+    ProposalCase{"no_drive_letter", "PATH=\\DOS;C:\\UTIL\r\n", "C:\\DOS\\"},
+    ProposalCase{"no_backslash", "SET PATH=%PATH%\r\n", "C:\\"},
+    ProposalCase{"added", "@ECHO OFF\r\n", "C:\\"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace plnsetup_test

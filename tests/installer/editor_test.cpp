@@ -2,6 +2,7 @@
 // length, the cursor and the return value, and what the field shows.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ struct EditCase {
     int index;          // the cursor's place in the field on return
     std::string shown;  // the field's cells, trailing blanks cut
 };
+
+std::ostream& operator<<(std::ostream& os, const EditCase& c) { return os << c.name; }
 
 class Editor : public ::testing::TestWithParam<EditCase> {};
 

@@ -2,6 +2,7 @@
 // the file's end before the PATH line is appended.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "installer/pathline.h"
@@ -14,6 +15,8 @@ struct LineCase {
     bool path_seen;
     const char* batch_dir;  // "" when the line names no directory
 };
+
+std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << c.line; }
 
 class ScanLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -107,6 +110,8 @@ struct TailCase {
     std::string bytes;
     Append expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const TailCase& c) { return os << c.name; }
 
 class Tail : public ::testing::TestWithParam<TailCase> {};
 

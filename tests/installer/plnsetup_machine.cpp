@@ -9,15 +9,21 @@
 
 namespace plnsetup_test {
 
-Machine::Machine() {
+Machine::Machine(bool whole_diskette) {
     std::string name = (fs::temp_directory_path() / "plnsetup-XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
     root_ = name;
     diskette_ = root_ / "diskette";
     disk_ = root_ / "disk";
-    fs::create_directory(diskette_);
     fs::create_directory(disk_);
-    fs::copy_file(harness::program_path("plnsetup"), diskette_ / "PLNSETUP.EXE");
+    const fs::path plnsetup = harness::program_path("plnsetup");
+    fs::create_directory(diskette_);
+    if (whole_diskette) {
+        for (const fs::directory_entry& e : fs::directory_iterator(plnsetup.parent_path() / "diskette"))
+            if (e.is_regular_file()) fs::copy_file(e.path(), diskette_ / e.path().filename());
+    } else {
+        fs::copy_file(plnsetup, diskette_ / "PLNSETUP.EXE");
+    }
 }
 
 Machine::~Machine() {

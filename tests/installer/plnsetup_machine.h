@@ -1,6 +1,7 @@
 // A small emulated machine for running PLNSETUP inside doscmd: drive A: is a
-// diskette folder holding PLNSETUP.EXE, drive C: an empty hard disk folder,
-// both in a temporary folder that goes away with the fixture.
+// diskette folder holding PLNSETUP.EXE (or the whole built diskette), drive
+// C: an empty hard disk folder, both in a temporary folder that goes away
+// with the fixture.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 class Machine {
 public:
-    Machine();
+    explicit Machine(bool whole_diskette = false);
     ~Machine();
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;

@@ -2,6 +2,7 @@
 // the space check's lines on the screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "installer/space.h"
@@ -15,6 +16,8 @@ struct SpaceCase {
     uint32_t bytes;
     bool enough;
 };
+
+std::ostream& operator<<(std::ostream& os, const SpaceCase& c) { return os << c.bytes; }
 
 class FreeBytes : public ::testing::TestWithParam<SpaceCase> {};
 
@@ -38,6 +41,8 @@ struct DriveCase {
     const char* free;  // --free C=..., whole 512-byte sectors
     bool enough;
 };
+
+std::ostream& operator<<(std::ostream& os, const DriveCase& c) { return os << c.free; }
 
 class SpaceScreen : public ::testing::TestWithParam<DriveCase> {};
 

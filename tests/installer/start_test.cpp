@@ -2,6 +2,7 @@
 // the emulated machine: the frame, the argument and drive checks, the prompt.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct ArgumentCase {
     char drive;
 };
 
+std::ostream& operator<<(std::ostream& os, const ArgumentCase& c) { return os << c.argument; }
+
 class GoodArgument : public ::testing::TestWithParam<ArgumentCase> {};
 
 TEST_P(GoodArgument, ReachesThePromptAndNEndsIt) {
@@ -89,6 +92,8 @@ struct BadCase {
     const char* command;
     std::string text;  // rows 5 to 24
 };
+
+std::ostream& operator<<(std::ostream& os, const BadCase& c) { return os << c.command; }
 
 class BadStart : public ::testing::TestWithParam<BadCase> {};
 
