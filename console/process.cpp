@@ -74,10 +74,10 @@ int run_command(const char* text) {
 }
 
 int run_program(const std::string& host_path, const std::vector<std::string>& args) {
-    con::init();  // sets up the shared screen, so its name is in the child's environment
-    // First the hand-over: it may set up the shared screen, whose name the
-    // child finds in the environment.
+    // The hand-over first: it sets up the shared screen when this program has
+    // not drawn yet, and the child finds the screen's name in the environment.
     std::fflush(nullptr);
+    con::init();
     con::before_child();
     std::vector<std::string> argv_text{host_path};
     argv_text.insert(argv_text.end(), args.begin(), args.end());

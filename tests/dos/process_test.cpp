@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos_fixture.h"
+#include "harness/headless.h"
 
 extern char** environ;
 
@@ -96,6 +97,19 @@ TEST_F(Commands, ChildSeesTheSameDrivesAndCurrentDirectory) {
     EXPECT_EQ(seen["host_cwd"], (e_ / "SUB").string());
     EXPECT_EQ(seen["date"], "2030-01-02");
     EXPECT_EQ(seen["see"], "seen through E");
+}
+
+TEST_F(Commands, ChildDrawsOnTheParentsScreen) {
+    harness::Options o;
+    o.args = {"OUT.TXT draw=child-drew exit=3"};
+    o.keys = {"x"};
+    o.env = {{"COMSPEC", DOS_CHILD}};
+    o.cwd = c_.string();
+    const harness::Result r = harness::run(DOS_PARENT, o);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_EQ(r.waits.size(), 1u) << r.final.dump();
+    EXPECT_EQ(r.waits[0].rows(1, 2), "child-drew\nchild ended with 3") << r.waits[0].dump();
+    EXPECT_EQ(report(c_ / "OUT.TXT")["drive"], "C");
 }
 
 TEST_F(Commands, ComspecMayBeADosPath) {

@@ -1,8 +1,9 @@
 // A child for the command tests. Its words (argv[2] split at blanks when
 // started as "/C text", else argv[1...]) are an output file (a DOS path),
-// then optional "see=PATH" (a file whose first line it reports), "exit=N"
-// (its exit code) and "kill" (it ends by SIGTERM). It writes what it sees of
-// its machine into the output file.
+// then optional "see=PATH" (a file whose first line it reports), "draw=TEXT"
+// (a line it writes on the console), "exit=N" (its exit code) and "kill" (it
+// ends by SIGTERM). It writes what it sees of its machine into the output
+// file.
 #include <unistd.h>
 
 #include <climits>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/dos.h"
 #include "console/machine.h"
 
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         if (words[i].rfind("see=", 0) == 0) see = first_line(words[i].substr(4));
         if (words[i].rfind("exit=", 0) == 0) code = std::atoi(words[i].c_str() + 5);
         if (words[i] == "kill") kill = true;
+        if (words[i].rfind("draw=", 0) == 0) con::print("%s\r\n", words[i].c_str() + 5);
     }
     dos::Stream* out = dos::open(words[0].c_str(), "wt");
     if (out == nullptr) return 98;
