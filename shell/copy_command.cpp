@@ -27,7 +27,6 @@ struct Target {
     std::string dos;   // canonical DOS path
     std::string host;
     bool readonly = false;
-    int drive = -1;
 };
 
 std::optional<struct stat> host_stat(const std::string& host) {
@@ -109,29 +108,12 @@ std::optional<Target> resolve_target(std::string text, Host& host) {
     t.dos = r->dos;
     t.host = r->host;
     t.readonly = r->readonly;
-    t.drive = r->drive;
     t.directory = r->exists && is_directory(r->host);
     if (must_be_directory && !t.directory) {
         host.write(msg::kInvalidDirectory);
         return std::nullopt;
     }
     return t;
-}
-
-// The bytes a drive with fixed free space can still take, or -1 when the
-// host file system decides.
-int64_t fixed_room(int drive) {
-    if (dos::machine().drives[drive].fixed_free < 0) return -1;
-    dos::DiskFree f = dos::disk_free(drive + 1);
-    return int64_t{f.avail_clusters} * f.sectors_per_cluster * f.bytes_per_sector;
-}
-
-int64_t total_size(const std::vector<std::string>& hosts) {
-    int64_t sum = 0;
-    for (const auto& h : hosts) {
-        if (auto st = host_stat(h)) sum += st->st_size;
-    }
-    return sum;
 }
 
 // Copies the sources into one target file; false after writing why not.
@@ -156,11 +138,6 @@ bool copy_one(const std::vector<std::string>& sources, const std::string& target
             host.write(msg::kAccessDenied);
             return false;
         }
-    }
-    int64_t room = fixed_room(where.drive);
-    if (room >= 0 && total_size(sources) > room) {
-        host.write(msg::kDiskFull);
-        return false;
     }
     switch (copy_into_place(sources, r->host)) {
     case CopyResult::kOk: return true;

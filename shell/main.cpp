@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/dos.h"
 #include "shell/dos_host.h"
 #include "shell/interpreter.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // The screen first, so that every program this one starts shares it.
+    con::init();
     shell::DosHost host;
     shell::Interpreter interpreter(host);
     int status = options.has_command ? interpreter.run(options.command)

@@ -1,6 +1,9 @@
 // COPY on a small machine: A: a diskette, C: a hard disk, D: write-protected.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "console/dos.h"
 #include "console/machine.h"
@@ -161,13 +164,22 @@ TEST_F(CopyTest, WildcardOntoOneFileJoinsTheFiles) {
               tree.read("a/" + order[0]) + tree.read("a/" + order[1]));
 }
 
-TEST_F(CopyTest, FixedFreeSpaceTooSmall) {
-    dos::machine().drives[2].fixed_free = 512;
-    tree.write("a/BIG.DAT", std::string(2000, 'x'));
-    EXPECT_EQ(copy("COPY A:\\BIG.DAT C:\\MOXIL"), 1);
+TEST_F(CopyTest, FullDiskLeavesNoPartialTarget) {
+    tree.write("a/BIG.DAT", std::string(8192, 'x'));
+    // A file size limit makes the host refuse the write as a full disk does.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    int status = copy("COPY A:\\BIG.DAT C:\\MOXIL\\OLD.TXT");
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(host.out, "Insufficient disk space\n        0 file(s) copied\n");
-    EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/BIG.DAT"));
-    EXPECT_EQ(copy("COPY A:\\READ.ME2 C:\\MOXIL"), 0);  // small enough
+    EXPECT_EQ(tree.read("c/MOXIL/OLD.TXT"), "old");
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
 }
 
 TEST_F(CopyTest, HostDirectoryThatRefusesWritesLeavesNothing) {

@@ -17,6 +17,7 @@ using Strings = std::vector<std::string>;
 struct Record {
     Strings args;
     std::string cwd, machine, comspec;
+    Strings probes;  // free space and write probes, when asked for
 };
 
 Strings with(Strings a, const Strings& b) {
@@ -43,6 +44,7 @@ protected:
         o.keys = std::move(keys);
         o.env = {{"SHELL_RECORD_FILE", record_file}};
         o.env.insert(o.env.end(), extra_env.begin(), extra_env.end());
+        o.date = pinned_date;
         return harness::run(harness::program_path("doscmd"), o);
     }
     Strings mounts() const {
@@ -66,6 +68,8 @@ protected:
                 out.back().machine = line.substr(8);
             } else if (line.rfind("comspec ", 0) == 0) {
                 out.back().comspec = line.substr(8);
+            } else {
+                out.back().probes.push_back(line);
             }
         }
         return out;
@@ -74,6 +78,7 @@ protected:
     TempTree tree;
     std::string record_file;
     std::vector<std::pair<std::string, std::string>> extra_env;
+    std::string pinned_date;  // the date the starter pins, if any
 };
 
 TEST_F(DoscmdTest, StartedProgramSeesTheMachine) {
@@ -105,21 +110,36 @@ TEST_F(DoscmdTest, StartedProgramSeesTheMachine) {
     EXPECT_EQ(m.day, 22);
 }
 
+TEST_F(DoscmdTest, DatePinnedByTheStarterHoldsOnNewDrives) {
+    install_recorder("a/REC.EXE");
+    pinned_date = "2031-07-04";
+    harness::Result r = run(with(mounts(), {"/C", "REC"}));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    std::vector<Record> recs = records();
+    ASSERT_EQ(recs.size(), 1u);
+    dos::Machine m;
+    ASSERT_TRUE(dos::decode_machine(recs[0].machine, &m));
+    EXPECT_EQ(m.year, 2031);
+    EXPECT_EQ(m.month, 7);
+    EXPECT_EQ(m.day, 4);
+}
+
 TEST_F(DoscmdTest, ReadonlyAndFreeTakeEffect) {
+    install_recorder("c/REC.EXE");
+    extra_env = {{"SHELL_RECORD_PROBE", "1"}};
+    run(with(mounts(), {"--readonly", "A", "--free", "C=1048576", "/C", "C:\\REC"}));
+    run(with(mounts(), {"/C", "C:\\REC"}));
+    std::vector<Record> recs = records();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].probes, (Strings{"free C 1048576", "write A refused", "write C ok"}));
+    EXPECT_EQ(recs[1].probes[1], "write A ok");
+    EXPECT_NE(recs[1].probes[0], "free C 1048576");
+
     tree.write("c/BIG.DAT", std::string(4096, 'x'));
     harness::Result r = run(with(mounts(), {"--readonly", "A", "/C", "COPY C:\\BIG.DAT A:\\"}));
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.final.rows(1, 2), "Access denied\n        0 file(s) copied");
     EXPECT_FALSE(fs::exists(tree.root() / "a/BIG.DAT"));
-
-    r = run(with(mounts(), {"--free", "C=1024", "/C", "COPY C:\\BIG.DAT C:\\MOXIL"}));
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.final.rows(1, 2), "Insufficient disk space\n        0 file(s) copied");
-    EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/BIG.DAT"));
-
-    r = run(with(mounts(), {"/C", "COPY C:\\BIG.DAT A:\\"}));
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.final.row(1), "        1 file(s) copied");
 }
 
 TEST_F(DoscmdTest, InstallerCopyCommandAsComspec) {
