@@ -3,8 +3,9 @@ BUILD   ?= build
 ASAN    ?= build-asan
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE   ?= cmake
+PREFIX  ?= /usr/local
 
-.PHONY: all configure test asan-test run install-demo clean
+.PHONY: all configure test asan-test run install-demo install deb screenshots clean
 
 all: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -31,6 +32,19 @@ install-demo: all
 	@disk=$$(mktemp -d) && mkdir -p "$$disk/DOS" && printf 'PATH C:\\DOS\r\n' > "$$disk/AUTOEXEC.BAT" && \
 	$(BUILD)/doscmd --mount A=$(abspath $(BUILD))/diskette --readonly A --mount C="$$disk" /C "PLNSETUP C:"; \
 	status=$$?; echo "Scratch hard disk (drive C:): $$disk"; exit $$status
+
+# The programs into $(PREFIX)/bin, the manual pages into share/man/man1, the
+# example data files and the diskette image into share/duewatch/. DESTDIR works.
+install: all
+	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same, installing into /usr: build/duewatch_*.deb.
+deb: all
+	cd $(BUILD) && cpack -G DEB
+
+# docs/*.svg again, from headless runs with a pinned date.
+screenshots: all
+	$(CMAKE) --build $(BUILD) --target screenshots
 
 clean:
 	rm -rf $(BUILD) $(ASAN)

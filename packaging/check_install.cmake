@@ -17,6 +17,11 @@ foreach(f bin/duewatch bin/plnsetup bin/doscmd
   endif()
 endforeach()
 
+file(GLOB_RECURSE stray ${STAGE}/share/duewatch/diskette/*.cmake)
+if(EXISTS ${STAGE}/share/duewatch/diskette/CMakeFiles OR stray)
+  message(FATAL_ERROR "the installed diskette holds build files: ${stray}")
+endif()
+
 # No terminal and no keys: the first wait ends the run, and the final screen
 # comes on standard error.
 execute_process(
