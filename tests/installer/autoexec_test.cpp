@@ -4,6 +4,8 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +19,11 @@ constexpr int kStageRow = 8;  // the first row after the space check
 const std::string kAdded = "   No path found.  Adding ... - Done\n\n";
 const std::string kUnchanged = "   Unable to update c:\\autoexec.bat - PATH not added\n\n";
 const std::string kPathLine = "PATH = C:\\\r\n";
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 enum class Attr { kPlain, kHidden, kReadOnly };
 
@@ -119,6 +126,23 @@ TEST(AutoexecRuns, AWriteProtectedDriveIsLeftAlone) {
     ASSERT_EQ(r.waits.size(), 1u) << r.final.dump();
     EXPECT_EQ(r.waits[0].rows(kStageRow, kStageRow + 2), kUnchanged + verify_row('A'));
     EXPECT_EQ(machine.read_disk("AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+}
+
+TEST(AutoexecRuns, AMachineWithoutDriveCHasNoFile) {
+    Machine machine;
+    // An AUTOEXEC.BAT in the diskette's root is not C:\AUTOEXEC.BAT.
+    std::ofstream(machine.diskette() / "AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\n";
+    harness::Options options;
+    options.args = {"--mount", "A=" + machine.diskette().string(), "--free", "A=2048000",
+                    "--date", "2026-12-22", "/C", "PLNSETUP A:"};
+    options.keys = {"n"};
+    const harness::Result r = harness::run(harness::program_path("doscmd"), options);
+    ASSERT_EQ(r.waits.size(), 1u) << r.final.dump();
+    EXPECT_EQ(r.waits[0].rows(kStageRow, kStageRow + 3),
+              "\n   No autoexec.bat file found on c:\\\n"
+              "   NOTE: Batch files for PLANORIX and DUESOON will NOT be installed\n" +
+                  verify_row('A'));
+    EXPECT_EQ(read_file(machine.diskette() / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
 }
 
 struct ProposalCase {
