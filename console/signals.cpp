@@ -74,7 +74,11 @@ void on_fatal(int sig) {
     raise(sig);
 }
 
+// Installs `fn` for `sig` unless the signal is ignored: a program started
+// under nohup, or in the background, keeps ignoring what its parent ignored.
 void handle(int sig, void (*fn)(int), int flags) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
     struct sigaction sa {};
     sa.sa_handler = fn;
     sigemptyset(&sa.sa_mask);
@@ -93,7 +97,7 @@ void install_signal_handlers() {
     handle(SIGWINCH, on_redraw, 0);
     handle(SIGCONT, on_redraw, 0);
     handle(SIGTSTP, on_stop, SA_RESTART);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT})
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ})
         handle(sig, on_fatal, static_cast<int>(SA_RESETHAND));
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
