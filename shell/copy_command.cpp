@@ -75,7 +75,7 @@ std::vector<Source> expand_source(const std::string& source, bool* listed) {
     }
     auto st = host_stat(r->host);
     if (!st || !S_ISREG(st->st_mode)) return {};
-    return {{source, std::string(name_part(r->dos)), r->host}};
+    return {{source, dos_name(name_part(r->dos)), r->host}};
 }
 
 bool drive_mounted(int drive) {

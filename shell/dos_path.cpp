@@ -1,5 +1,7 @@
 #include "shell/dos_path.h"
 
+#include "shell/text.h"
+
 namespace shell {
 
 bool is_path_separator(char c) { return c == '\\' || c == '/'; }
@@ -25,6 +27,16 @@ int drive_of(std::string_view path, int current) {
         if (c >= 'A' && c <= 'Z') return c - 'A';
     }
     return current;
+}
+
+std::string dos_name(std::string_view name) {
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    bool short_name = !base.empty() && base.size() <= 8 && ext.size() <= 3 &&
+                      ext.find('.') == std::string_view::npos &&
+                      (dot == std::string_view::npos || !ext.empty());
+    return short_name ? upper(name) : std::string(name);
 }
 
 std::string join_dos(std::string_view dir, std::string_view name) {

@@ -18,6 +18,10 @@ bool has_wildcard(std::string_view path);
 // The drive a path names (0 = A), or `current` when it names none.
 int drive_of(std::string_view path, int current);
 
+// A host name as DOS shows it: an 8.3 name upper-cased, any other as it
+// stands.
+std::string dos_name(std::string_view host_name);
+
 // The path with "\" and the name appended, without doubling a separator.
 std::string join_dos(std::string_view dir, std::string_view name);
 

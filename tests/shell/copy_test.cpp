@@ -146,6 +146,13 @@ TEST_F(CopyTest, ExistingTargetIsFoundWhateverItsCase) {
     EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/READ.ME2"));
 }
 
+TEST_F(CopyTest, DirectoryTargetGetsTheNameAsDosShowsIt) {
+    tree.write("a/notes.txt", "short");
+    ASSERT_EQ(copy("COPY A:\\NOTES.TXT C:\\MOXIL"), 0);
+    EXPECT_EQ(tree.read("c/MOXIL/NOTES.TXT"), "short");
+    EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/notes.txt"));
+}
+
 TEST_F(CopyTest, WildcardCopiesEveryMatchInDirectoryOrder) {
     std::vector<std::string> order = found("A:\\*.PDV");
     ASSERT_EQ(order.size(), 2u);
