@@ -20,7 +20,7 @@ bool key_pending(const Segment& seg) { return seg.has_key() || seg.pending_scan 
 void wait_once(Session& s) {
     if (s.terminal) {
         terminal_flush(*s.seg);
-        terminal_pump(*s.seg, Clock::time_point::max(), true);
+        if (!terminal_pump(*s.seg, Clock::time_point::max(), true)) s.no_more_keys = true;
     } else {
         headless_wait(s);
     }

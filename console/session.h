@@ -16,7 +16,7 @@ struct Session {
     bool terminal = false;           // the tree talks to a terminal (else headless)
     bool stdout_is_console = false;  // descriptor 1 shows on the screen
     bool finished = false;           // shutdown() has run
-    bool no_more_keys = false;       // headless: the script or standard input ran out
+    bool no_more_keys = false;       // the script or standard input ran out, the terminal hung up
     dos::BreakHandler break_handler = nullptr;
 };
 

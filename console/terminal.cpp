@@ -133,11 +133,11 @@ void terminal_flush(Segment& seg) {
     write_all(g_fd, out);
 }
 
-void terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
+bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
     using std::chrono::milliseconds;
     std::vector<int> keys;
     for (;;) {
-        if (break_flag() || (stop_on_key && seg.has_key())) return;
+        if (break_flag() || (stop_on_key && seg.has_key())) return true;
         Clock::time_point now = Clock::now();
         if (g_decoder.pending() &&
             now - g_last_byte >= milliseconds(KeyDecoder::kEscTimeoutMs)) {
@@ -154,7 +154,7 @@ void terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
         if (deadline == Clock::time_point::max() && !g_decoder.pending()) wait = -1;
         pollfd fds[2] = {{g_fd, POLLIN, 0}, {wake_fd(), POLLIN, 0}};
         int n = poll(fds, wake_fd() >= 0 ? 2 : 1, static_cast<int>(std::min<long long>(wait, 1 << 30)));
-        if (n < 0 && errno != EINTR) return;
+        if (n < 0 && errno != EINTR) return true;
         if (n > 0 && (fds[1].revents & POLLIN)) drain_wake();
         if (take_redraw()) {
             seg.shown_valid = 0;
@@ -172,10 +172,11 @@ void terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // The terminal hung up: no key can ever come.
                 set_break();
-                return;
+                return false;
             }
         }
-        if (n == 0 && !g_decoder.pending() && Clock::now() >= deadline) return;
+        // A held Esc is settled by a later call once its pause has passed.
+        if (n == 0 && Clock::now() >= deadline) return true;
     }
 }
 

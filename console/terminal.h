@@ -25,7 +25,8 @@ void terminal_flush(Segment& seg);
 
 // Reads keys until `deadline` into the key queue (byte 3 becomes a break),
 // returning early on a break and, if `stop_on_key`, once a key is pending.
-void terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key);
+// False when the terminal has hung up: no key can ever come (also a break).
+bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key);
 
 // Puts back the raw settings (after a child that was not ours changed them).
 void terminal_reassert(Segment& seg);
