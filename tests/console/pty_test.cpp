@@ -101,6 +101,16 @@ TEST(Pty, CtrlCIsABreakThatEndsAProgramWithoutHandler) {
     expect_terminal_handed_back(pty);
 }
 
+TEST(Pty, BreakEndsALongSleepAtOnce) {
+    harness::Pty pty(probe_path(), probe_args({"sleep", "600000"}));
+    ASSERT_TRUE(pty.wait_for_text("SLEEPING"));
+    pty.send("\x03");
+    ASSERT_TRUE(pty.wait_exit());  // long before the ten minutes
+    EXPECT_EQ(pty.exit_code(), 0);
+    EXPECT_EQ(pty.screen_text().find("AWAKE"), std::string::npos);
+    expect_terminal_handed_back(pty);
+}
+
 TEST(Pty, BreakHandlerThatResumesKeepsTheProgramRunning) {
     harness::Pty pty(probe_path(), probe_args({"resume"}));
     ASSERT_TRUE(pty.wait_for_text("WAITING"));
