@@ -168,14 +168,14 @@ void Interpreter::do_if(std::string_view tail) {
     std::string_view probe = rest;
     std::string_view word = take_word(&probe);
     if (iequals(word, "ERRORLEVEL") || iequals(word, "EXIST")) {
+        bool exist = iequals(word, "EXIST");
         std::string_view operand = take_word(&probe);
-        if (operand.empty() || (iequals(word, "ERRORLEVEL") && !all_digits(operand)) ||
-            operand.size() > 9) {
+        // An error level is a number from 0 to 255.
+        if (operand.empty() || (!exist && (!all_digits(operand) || operand.size() > 3))) {
             fail(msg::kSyntaxError);
             return;
         }
-        condition = iequals(word, "EXIST") ? file_exists(operand)
-                                           : status_ >= std::stoi(std::string(operand));
+        condition = exist ? file_exists(operand) : status_ >= std::stoi(std::string(operand));
         rest = probe;
     } else {
         // string1==string2, blanks allowed around the ==.

@@ -1,0 +1,90 @@
+// Commands that work on the machine's drives: batch files read as DOS text,
+// IF EXIST, CD, drive changes and PATH.
+#include <gtest/gtest.h>
+
+#include "console/dos.h"
+#include "console/machine.h"
+#include "scripted_host.h"
+#include "shell/batch_reader.h"
+#include "shell/interpreter.h"
+#include "temp_tree.h"
+
+namespace shell_test {
+namespace {
+
+class DosCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.dir("a");
+        tree.dir("c/MOXIL/DATA");
+        dos::Machine m;
+        for (auto [drive, dir] : {std::pair{0, "a"}, std::pair{2, "c"}}) {
+            m.drives[drive].mounted = true;
+            m.drives[drive].root = (tree.root() / dir).string();
+        }
+        m.current = 2;
+        dos::machine() = m;
+    }
+    std::string run(const std::string& line) {
+        host.out.clear();
+        interpreter.run(line);
+        return host.out;
+    }
+    TempTree tree;
+    ScriptedHost host;
+    shell::Interpreter interpreter{host};
+};
+
+TEST_F(DosCommandsTest, BatchFileIsReadAsDosText) {
+    std::string long_line = "echo " + std::string(700, 'x');
+    tree.write("c/T.BAT", "echo a\r\n" + long_line + "\r\nlast\x1a" "after the end\r\n");
+    shell::StreamLineReader reader("C:\\T.BAT");
+    ASSERT_TRUE(reader.is_open());
+    EXPECT_EQ(reader.next_line(), "echo a");
+    EXPECT_EQ(reader.next_line(), long_line);
+    EXPECT_EQ(reader.next_line(), "last");
+    EXPECT_EQ(reader.next_line(), std::nullopt);
+    reader.rewind();
+    EXPECT_EQ(reader.next_line(), "echo a");
+    EXPECT_FALSE(shell::StreamLineReader("C:\\NONE.BAT").is_open());
+}
+
+TEST_F(DosCommandsTest, IfExistLooksAtTheDrive) {
+    tree.write("a/HERE.TXT", "x");
+    EXPECT_EQ(run("if exist A:\\HERE.TXT echo yes"), "yes\n");
+    EXPECT_EQ(run("if exist a:\\*.txt echo some"), "some\n");
+    EXPECT_EQ(run("if exist A:\\GONE.TXT echo yes"), "");
+    EXPECT_EQ(run("if not exist A:\\GONE.TXT echo no"), "no\n");
+}
+
+TEST_F(DosCommandsTest, CdAndDriveChanges) {
+    EXPECT_EQ(run("cd"), "C:\\\n");
+    EXPECT_EQ(run("cd moxil\\data"), "");
+    EXPECT_EQ(run("cd"), "C:\\MOXIL\\DATA\n");
+    EXPECT_EQ(interpreter.prompt(), "C:\\MOXIL\\DATA>");
+    EXPECT_EQ(run("cd.."), "");
+    EXPECT_EQ(run("CD"), "C:\\MOXIL\n");
+    EXPECT_EQ(run("a:"), "");
+    EXPECT_EQ(dos::current_drive(), 0);
+    EXPECT_EQ(run("cd c:"), "C:\\MOXIL\n");
+    EXPECT_EQ(run("cd c:\\"), "");  // another drive's directory; A: stays current
+    EXPECT_EQ(dos::current_drive(), 0);
+    EXPECT_EQ(run("cd c:"), "C:\\\n");
+    EXPECT_EQ(run("cd \\nowhere"), "Invalid directory\n");
+    EXPECT_EQ(interpreter.status(), 1);
+    EXPECT_EQ(run("q:"), "Invalid drive specification\n");
+    EXPECT_EQ(run("cd q:"), "Invalid drive specification\n");
+    EXPECT_EQ(dos::current_drive(), 0);
+}
+
+TEST_F(DosCommandsTest, PathShowsAndSets) {
+    EXPECT_EQ(run("path"), "No Path\n");
+    EXPECT_EQ(run("path c:\\dos;c:\\util"), "");
+    EXPECT_EQ(run("path"), "PATH=C:\\DOS;C:\\UTIL\n");
+    EXPECT_EQ(dos::machine().dos_path, "C:\\DOS;C:\\UTIL");
+    EXPECT_EQ(run("path ;"), "");
+    EXPECT_EQ(run("path"), "No Path\n");
+}
+
+}  // namespace
+}  // namespace shell_test
