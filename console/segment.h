@@ -17,7 +17,7 @@ enum class Mode : uint8_t { kTerminal = 1, kHeadless = 2 };
 struct Segment {
     static constexpr uint32_t kMagic = 0x4E4F4344;  // "DCON"
     static constexpr uint32_t kVersion = 1;
-    static constexpr int kKeyCapacity = 64;
+    static constexpr int kKeyCapacity = 256;
     static constexpr int kPathMax = 1024;
 
     uint32_t magic;
