@@ -18,6 +18,8 @@ struct LauncherCase {
     std::string text;
 };
 
+void PrintTo(const LauncherCase& c, std::ostream* os) { *os << c.what; }
+
 std::string checker_form(const std::string& at) {
     return "echo off\n"
            "if .%1 == . goto noparm\n" +

@@ -54,6 +54,8 @@ struct NotesCase {
     std::string log;
 };
 
+void PrintTo(const NotesCase& c, std::ostream* os) { *os << c.what; }
+
 class NotesPaging : public ::testing::TestWithParam<NotesCase> {};
 
 TEST_P(NotesPaging, ShowsPagesOfTwentyReads) {

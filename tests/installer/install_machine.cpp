@@ -1,0 +1,166 @@
+#include "install_machine.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "console/machine.h"
+
+namespace install_test {
+
+namespace {
+
+const fs::path kImage = fs::path(BUILD_DIR) / "diskette";
+
+// The files of the image; the folder also holds the build system's own.
+bool is_diskette_file(const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    return entry.is_regular_file() && name.find('.') != std::string::npos &&
+           name != "cmake_install.cmake";
+}
+
+}  // namespace
+
+const std::string kPlanorixBat = "C:\r\ncd\\MOXIL\r\nPLANORIX.EXE";
+const std::string kDuesoonBat =
+    "echo off\r\n"
+    "if .%1 == . goto noparm\r\n"
+    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /%1\r\n"
+    "goto exit\r\n"
+    ":noparm\r\n"
+    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /90\r\n"
+    ":exit\r\n"
+    "echo on\r\n";
+
+std::string refreshed(std::string settings) {
+    settings.resize(109, '\0');
+    for (size_t offset : {100u, 101u, 103u, 107u}) settings[offset] = 1;
+    return settings;
+}
+
+std::vector<std::string> default_keys() { return {"Y", "<Enter>", "<Enter>", " ", " ", "<Esc>"}; }
+
+Machine::Machine() {
+    std::string name = (fs::temp_directory_path() / "install-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    root_ = name;
+    a_ = root_ / "a";
+    c_ = root_ / "c";
+    fs::create_directories(a_);
+    fs::create_directories(c_ / "DOS");
+    for (const auto& entry : fs::directory_iterator(kImage))
+        if (is_diskette_file(entry)) fs::copy_file(entry.path(), a_ / entry.path().filename());
+    write_file(c_ / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
+}
+
+Machine::~Machine() {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+}
+
+const fs::path& Machine::d() {
+    if (d_.empty()) {
+        d_ = root_ / "d";
+        fs::create_directories(d_);
+    }
+    return d_;
+}
+
+harness::Result Machine::install(const std::vector<std::string>& keys,
+                                 const std::vector<std::string>& options,
+                                 const std::string& command) const {
+    harness::Options o;
+    o.args = {"--mount", "A=" + a_.string(), "--mount", "C=" + c_.string(), "--free", "C=1000000000"};
+    if (!d_.empty()) {
+        o.args.insert(o.args.end(), {"--mount", "D=" + d_.string(), "--free", "D=1000000000"});
+    }
+    o.args.insert(o.args.end(), options.begin(), options.end());
+    o.args.insert(o.args.end(), {"/C", command});
+    o.keys = keys;
+    o.cwd = root_.string();
+    o.date = "2026-12-22";
+    return harness::run(harness::program_path("doscmd"), o);
+}
+
+harness::Result Machine::run(const std::string& program, const std::vector<std::string>& args,
+                             const std::vector<std::string>& keys,
+                             const std::vector<std::pair<std::string, std::string>>& env) const {
+    dos::Machine m;
+    const std::pair<int, const fs::path*> drives[] = {{0, &a_}, {2, &c_}, {3, &d_}};
+    for (const auto& [drive, dir] : drives) {
+        if (dir->empty()) continue;
+        m.drives[drive].mounted = true;
+        m.drives[drive].root = dir->string();
+        m.drives[drive].fixed_free = 1000000000;
+    }
+    m.current = 0;
+    m.year = 2026;
+    m.month = 12;
+    m.day = 22;
+    harness::Options o;
+    o.args = args;
+    o.keys = keys;
+    o.cwd = a_.string();
+    o.env = {{"DOSCON_MACHINE", dos::encode_machine(m)},
+             {"COMSPEC", harness::program_path("doscmd")}};
+    o.env.insert(o.env.end(), env.begin(), env.end());
+    return harness::run(program, o);
+}
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::map<std::string, std::string> files_below(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        std::string name = fs::relative(entry.path(), dir).string();
+        for (char& ch : name)
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        files[name] = read_file(entry.path());
+    }
+    return files;
+}
+
+std::string waiting_program(const harness::Screen& screen) {
+    std::string name = screen.program;
+    for (char& ch : name)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (name.ends_with(".exe")) name.resize(name.size() - 4);
+    return name;
+}
+
+int row_starting(const harness::Screen& screen, const std::string& text) {
+    for (int r = 1; r <= 25; ++r)
+        if (screen.row(r).rfind(text, 0) == 0) return r;
+    return 0;
+}
+
+void expect_files(const fs::path& dir, const std::map<std::string, std::string>& expected) {
+    const std::map<std::string, std::string> files = files_below(dir);
+    std::string names, expected_names;
+    for (const auto& [name, bytes] : files) names += name + " ";
+    for (const auto& [name, bytes] : expected) expected_names += name + " ";
+    EXPECT_EQ(names, expected_names) << "in " << dir;
+    for (const auto& [name, bytes] : expected) {
+        const auto found = files.find(name);
+        if (found == files.end()) continue;
+        // Compared without printing: the program files are large.
+        EXPECT_TRUE(found->second == bytes) << name << " differs: " << found->second.size()
+                                            << " bytes, expected " << bytes.size();
+    }
+}
+
+std::string diskette_file(const std::string& name) { return read_file(kImage / name); }
+
+}  // namespace install_test
