@@ -134,7 +134,7 @@ bool copy_one(const std::vector<std::string>& sources, const std::string& target
             host.write(msg::kFileCreation);
             return false;
         }
-        if (st && (st->st_mode & 0222) == 0) {
+        if (st && (st->st_mode & S_IWUSR) == 0) {  // read-only, as DOS sees it
             host.write(msg::kAccessDenied);
             return false;
         }
