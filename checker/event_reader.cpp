@@ -32,8 +32,8 @@ bool holds_end_marker(std::string_view line) {
 // A number line; false when the data had ended. The conversion stops at a
 // zero byte as at any other byte that is not a digit.
 bool read_number(LineReader& in, int16_t& value) {
-    std::string_view line;
-    if (!in.read_line(kNumberRead, line)) return false;
+    const std::string_view line = in.read_line(kNumberRead);
+    if (line.empty()) return false;
     value = decimal16(line);
     return true;
 }
@@ -46,8 +46,7 @@ std::string_view strip_line_end(std::string_view text) {
 }
 
 bool identifier_ok(LineReader& in) {
-    std::string_view line;
-    return in.read_line(kIdentifierRead, line) && line == kIdentifier;
+    return in.read_line(kIdentifierRead) == kIdentifier;
 }
 
 void read_blocks(LineReader& in, OccurrenceSink& sink) {
@@ -55,17 +54,17 @@ void read_blocks(LineReader& in, OccurrenceSink& sink) {
     // reader's views.
     char name_buf[kNameRead];
     char note_buf[kNoteRead];
-    std::string_view line;
     for (;;) {
         if (in.at_eof() || sink.full()) return;
-        if (!in.read_line(kNameRead, line)) return;
-        if (holds_end_marker(line)) return;
+        std::string_view line = in.read_line(kNameRead);
+        if (line.empty() || holds_end_marker(line)) return;
         const std::string_view name_text = strip_line_end(line);
         std::memcpy(name_buf, name_text.data(), name_text.size());
         const std::string_view name(name_buf, name_text.size());
 
         for (int i = 0; i < kEntriesPerBlock; ++i) {
-            if (!in.read_line(kNoteRead, line) || line.front() == '-') break;
+            line = in.read_line(kNoteRead);
+            if (line.empty() || line.front() == '-') break;
             const std::string_view note_text = strip_line_end(line);
             std::memcpy(note_buf, note_text.data(), note_text.size());
 

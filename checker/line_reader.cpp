@@ -1,5 +1,7 @@
 #include "checker/line_reader.h"
 
+#include <cstring>
+
 namespace checker {
 
 bool LineReader::refill() {
@@ -10,24 +12,22 @@ bool LineReader::refill() {
     return end_ != 0;
 }
 
-// The line may run past the buffer: gather it in the line buffer.
-bool LineReader::read_line_slow(std::size_t limit, std::string_view& line) {
-    if (pos_ == end_ && !refill()) return false;
+// The line may run past the end of the buffer: gather it in the line buffer.
+std::string_view LineReader::read_line_slow(std::size_t limit) {
+    if (pos_ == end_ && !refill()) return {};
     std::size_t len = 0;
     while (len < limit) {
         if (pos_ == end_ && !refill()) break;
         const std::size_t take = std::min(end_ - pos_, limit - len);
         const char* from = buf_.data() + pos_;
-        const void* lf = std::memchr(from, '\n', take);
-        const std::size_t n =
-            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1 : take;
+        const std::size_t lf = find_byte(from, take, '\n');
+        const std::size_t n = lf < take ? lf + 1 : take;
         std::memcpy(line_.data() + len, from, n);
         len += n;
         pos_ += n;
-        if (lf) break;
+        if (lf < take) break;
     }
-    line = std::string_view(line_.data(), len);
-    return true;
+    return {line_.data(), len};
 }
 
 }  // namespace checker

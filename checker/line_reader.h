@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 #include "checker/byte_search.h"
@@ -24,24 +23,22 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // Sets `line` to the bytes of the next line, at most `read_size` of them
-    // (line feed included when one was met), valid until the next read. The
-    // bytes behind the view may be read up to kSearchSlack past its end.
-    // False, and `line` untouched, when the data had ended before any byte
-    // was taken.
-    bool read_line(std::size_t read_size, std::string_view& line) {
+    // The bytes of the next line, at most `read_size` of them (line feed
+    // included when one was met), valid until the next read; the bytes
+    // behind the view may be read up to kSearchSlack past its end. Empty
+    // when the data had ended before any byte was taken (a line read always
+    // takes at least one byte).
+    std::string_view read_line(std::size_t read_size) {
         // Common case, inline: the whole line lies in the buffer.
-        const std::size_t avail = end_ - pos_;
         const std::size_t limit = std::min(read_size, kMaxLine);
-        if (avail >= limit) {
+        if (end_ - pos_ >= limit) {
             const char* start = buf_.data() + pos_;
             const std::size_t lf = find_byte(start, limit, '\n');
             const std::size_t len = lf < limit ? lf + 1 : limit;
             pos_ += len;
-            line = std::string_view(start, len);
-            return true;
+            return {start, len};
         }
-        return read_line_slow(limit, line);
+        return read_line_slow(limit);
     }
 
     // True once a read has met the end of the data: right after a last line
@@ -49,7 +46,7 @@ public:
     bool at_eof() const { return eof_; }
 
 private:
-    bool read_line_slow(std::size_t limit, std::string_view& line);
+    std::string_view read_line_slow(std::size_t limit);
     bool refill();
 
     ByteSource& source_;

@@ -16,8 +16,7 @@ std::vector<std::string> read_all(const std::string& data, std::size_t size, std
     MemorySource src(data, piece);
     LineReader in(src);
     std::vector<std::string> lines;
-    std::string_view line;
-    while (in.read_line(size, line)) {
+    for (std::string_view line; !(line = in.read_line(size)).empty();) {
         lines.emplace_back(line);
         if (eof_after_last) *eof_after_last = in.at_eof();
     }
