@@ -50,8 +50,8 @@ bool identifier_ok(LineReader& in) {
 }
 
 void read_blocks(LineReader& in, OccurrenceSink& sink) {
-    // The name lives in its own buffer: the entry lines that follow reuse the
-    // reader's views.
+    // Name and note are copied out: a refill during the lines that follow
+    // overwrites the reader's buffer.
     char name_buf[kNameRead];
     char note_buf[kNoteRead];
     for (;;) {
