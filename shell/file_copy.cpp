@@ -116,7 +116,8 @@ CopyResult copy_into_place(const std::vector<std::string>& sources, const std::s
             break;
         }
     }
-    if (result == CopyResult::kOk && ::fsync(out.get()) != 0) result = result_of_write_errno(errno);
+    // No fsync: like cp, the copy is complete once the kernel has it; waiting
+    // for the disk made a large COPY several times slower than cp.
     if (::close(out.release()) != 0 && result == CopyResult::kOk) result = result_of_write_errno(errno);
     if (result == CopyResult::kOk && ::rename(temp.c_str(), target.c_str()) != 0) {
         result = result_of_write_errno(errno);
