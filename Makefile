@@ -3,9 +3,10 @@ BUILD   ?= build
 ASAN    ?= build-asan
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE   ?= cmake
+BENCH   ?= build-bench
 PREFIX  ?= /usr/local
 
-.PHONY: all configure test asan-test run install-demo install deb screenshots clean
+.PHONY: all configure test asan-test run install-demo install deb screenshots bench clean
 
 all: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -46,5 +47,16 @@ deb: all
 screenshots: all
 	$(CMAKE) --build $(BUILD) --target screenshots
 
+# A Release build in $(BENCH)/, then the benchmarks side by side as one table
+# (the figures are kept in bench/RESULTS.md) and the renderer's own byte counts.
+# BENCH_ARGS goes to the driver, e.g. BENCH_ARGS="--runs 11" or "--markdown".
+bench:
+	@test -f $(BENCH)/CMakeCache.txt || $(CMAKE) -S . -B $(BENCH) -G Ninja -DBUILD_TESTING=OFF
+	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	$(CMAKE) --build $(BENCH) -j $(JOBS) --target run_bench render_bytes
+	$(BENCH)/run_bench $(BENCH_ARGS)
+	@echo
+	$(BENCH)/render_bytes
+
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(BENCH)
