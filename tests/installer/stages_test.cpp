@@ -169,5 +169,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, Settings, ::testing::Values(
     SettingsCase{"a write that fails with an earlier backup", kOld, kEarlier, false, 50, kOld,
                  kEarlier, true}));
 
+// A line longer than a read is shown in pieces on one row, each piece
+// written over the one before, and each counts as one of a page's twenty.
+// The prompt is blanked before the next line goes over it.
+TEST(ReleaseNotes, ShowLongLinesInPiecesOnOneRow) {
+    Machine m;
+    std::string notes = std::string(79, 'a') + std::string(21, 'b') + "\r\n";
+    for (int i = 1; i <= 20; ++i) notes += "line " + std::to_string(i) + "\r\n";
+    write_file(m.a() / "INFO.TXT", notes);
+    const harness::Result r = probe(m, {"finish", "C"}, {" ", " "});
+    ASSERT_EQ(r.exit_code, 0) << r.final.dump() << r.err;
+    ASSERT_EQ(r.waits.size(), 2u) << r.final.dump();
+    const std::string prompt = "                       Press a key when ready ...";
+    const harness::Screen& first = r.waits[0];
+    EXPECT_EQ(first.row(3), "             INFO.TXT Information for Release 1.2 of PLANORIX");
+    EXPECT_EQ(first.row(5), std::string(21, 'b') + std::string(58, 'a')) << first.dump();
+    EXPECT_EQ(first.row(23), "line 18") << first.dump();
+    EXPECT_EQ(first.row(24), prompt) << first.dump();
+    const harness::Screen& second = r.waits[1];
+    EXPECT_EQ(second.rows(22, 25), "line 18\nline 19\nline 20\n" + prompt) << second.dump();
+    EXPECT_NE(row_starting(r.final, "DUESOON will now run to test the installation ..."), 0)
+        << r.final.dump();
+    EXPECT_NE(row_starting(r.final, "   File installation is complete"), 0) << r.final.dump();
+}
+
 }  // namespace
 }  // namespace install_test
