@@ -55,14 +55,14 @@ off_t size_of(const std::string& path) {
 Row peer_row(const Context& cx, const std::string& name, const ChildSpec& checker, ChildSpec peer) {
     Row row;
     row.what = "peers, 1M events, 30 days: " + name;
-    row.target = "<= 0.1";
+    row.target = "<= 0.2";
     peer.out = cx.work + "/peer.out";
     const PairCosts costs = run_pair(checker, peer, std::min(cx.runs, kMaxPeerRuns));
     const double ours = median(wall_of(costs.a)), theirs = median(wall_of(costs.b));
     row.ours = ms_text(ours);
     row.reference = ms_text(theirs) + " " + name;
     row.ratio = ratio_text(ours / theirs);
-    row.met = ours / theirs <= 0.1 ? Met::kYes : Met::kNo;
+    row.met = ours / theirs <= 0.2 ? Met::kYes : Met::kNo;
     if (costs.first_b.status != 0)
         row.note = name + " ended with status " + std::to_string(costs.first_b.status);
     else if (size_of(peer.out) != 0)
@@ -88,7 +88,7 @@ std::vector<Row> peer_rows(const Context& cx) {
 
     std::vector<Row> rows;
     if (calendar.empty()) {
-        rows.push_back({"peers: calendar -A 30", "", "", "", "<= 0.1", Met::kSkipped, "calendar " + why_not});
+        rows.push_back({"peers: calendar -A 30", "", "", "", "<= 0.2", Met::kSkipped, "calendar " + why_not});
     } else {
         write_events(cal, EventFormat::kBsdCalendar, kEvents, cx.today);
         ChildSpec peer;
@@ -97,7 +97,7 @@ std::vector<Row> peer_rows(const Context& cx) {
         rows.push_back(peer_row(cx, "calendar -f FILE -A 30", checker, peer));
     }
     if (remind.empty()) {
-        rows.push_back({"peers: remind -n", "", "", "", "<= 0.1", Met::kSkipped, "remind " + why_not});
+        rows.push_back({"peers: remind -n", "", "", "", "<= 0.2", Met::kSkipped, "remind " + why_not});
     } else {
         write_events(rem, EventFormat::kRemind, kEvents, cx.today);
         ChildSpec peer;

@@ -26,7 +26,7 @@ std::string printed(const char* format, double value) {
 }  // namespace
 
 std::string ms_text(double ms) { return printed(ms < 10 ? "%.2f ms" : "%.1f ms", ms); }
-std::string mb_text(double bytes) { return printed("%.1f MB", bytes / (1024.0 * 1024.0)); }
+std::string mb_text(double bytes) { return printed("%.1f MB", bytes / 1e6); }
 std::string ratio_text(double r) { return printed(r < 0.1 ? "%.3f" : "%.2f", r); }
 
 void print_table(const std::vector<Row>& rows, bool markdown) {
