@@ -14,7 +14,7 @@ constexpr int kLarge = 1000000, kSmall = 100000;
 struct Scan {
     std::uint64_t bytes = 0;
     double checker_ms = 0, wc_ms = 0;
-    long max_rss_kb = 0;
+    long max_rss_kb = 0;  // median of the runs
     std::string problem;  // why the figures do not count, if they do not
 };
 
@@ -43,7 +43,9 @@ Scan scan(const Context& cx, int events, const std::string& wc) {
     const PairCosts costs = run_pair(checker, count, cx.runs);
     out.checker_ms = median(wall_of(costs.a));
     out.wc_ms = median(wall_of(costs.b));
-    for (const auto& c : costs.a) out.max_rss_kb = std::max(out.max_rss_kb, c.max_rss_kb);
+    std::vector<long> rss;
+    for (const auto& c : costs.a) rss.push_back(c.max_rss_kb);
+    out.max_rss_kb = median(rss);
     if (costs.first_a.status != 0 ||
         file_text(checker.err).find("No events found within 30 days") == std::string::npos)
         out.problem = "the checker did not end with its no-events screen";
