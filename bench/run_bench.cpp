@@ -1,10 +1,11 @@
 // The benchmarks side by side: runs every row and prints one table.
 //
-//   run_bench [--runs N] [--dir DIR] [--markdown]
+//   run_bench [--runs N] [--dir DIR] [--only ROW,...] [--markdown]
 //
 // --runs: timed runs of each side per row (default 7; slow rows take fewer).
 // --dir: where the scratch directory goes (default $TMPDIR or /tmp, unless
 // that is a tmpfs; then beside this program, on a disk).
+// --only: just these rows (scan, peers, render, copy, waiting, start-up).
 // --markdown: the table as Markdown, for RESULTS.md.
 #include <sys/vfs.h>
 
@@ -44,7 +45,7 @@ std::string make_scratch(const std::string& parent) {
 }
 
 int usage() {
-    std::fputs("usage: run_bench [--runs N] [--dir DIR] [--markdown]\n", stderr);
+    std::fputs("usage: run_bench [--runs N] [--dir DIR] [--only ROW,...] [--markdown]\n", stderr);
     return 2;
 }
 
@@ -52,7 +53,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     bench::Context cx;
-    std::string dir;
+    std::string dir, only;
     bool markdown = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
             if (cx.runs < 1 || cx.runs > 100) return usage();
         } else if (a == "--dir" && i + 1 < argc) {
             dir = argv[++i];
+        } else if (a == "--only" && i + 1 < argc) {
+            only = "," + std::string(argv[++i]) + ",";
         } else {
             return usage();
         }
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
         {"start-up", bench::startup_rows}};
     std::vector<bench::Row> rows;
     for (const auto& [name, fn] : parts) {
+        if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos) continue;
         std::fprintf(stderr, "run_bench: %s ...\n", name);
         try {
             for (auto& r : fn(cx)) rows.push_back(std::move(r));
