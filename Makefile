@@ -4,9 +4,11 @@ ASAN    ?= build-asan
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE   ?= cmake
 BENCH   ?= build-bench
+FUZZ    ?= build-fuzz
+FUZZ_SECONDS ?= 60
 PREFIX  ?= /usr/local
 
-.PHONY: all configure test asan-test run install-demo install deb screenshots bench clean
+.PHONY: all configure test asan-test fuzz lint run install-demo install deb screenshots bench clean
 
 all: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
@@ -21,6 +23,14 @@ asan-test:
 	@test -f $(ASAN)/CMakeCache.txt || $(CMAKE) -S . -B $(ASAN) -G Ninja -DENABLE_SANITIZERS=ON -DCMAKE_BUILD_TYPE=Debug
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
+
+# The fuzz targets of fuzz/ built with clang, libFuzzer, ASan and UBSan in
+# $(FUZZ)/, each run for FUZZ_SECONDS from its seed corpus; a crash fails.
+fuzz:
+	@test -f $(FUZZ)/CMakeCache.txt || $(CMAKE) -S . -B $(FUZZ) -G Ninja -DBUILD_FUZZERS=ON \
+		-DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
+	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
 # The checker on the diskette's two data files with a window of 90 days, as DUESOON runs it.
 run: all
@@ -59,4 +69,4 @@ bench:
 	$(BENCH)/render_bytes
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCH)
+	rm -rf $(BUILD) $(ASAN) $(BENCH) $(FUZZ)

@@ -37,29 +37,33 @@ private:
     DueTable& table_;
 };
 
-void scan_file(const char* name, DueFilter& filter) {
+void scan_file(const char* name, int16_t window, const Calendar& cal, DueTable& table) {
     dos::Stream* s = dos::open(name, "rb");
     if (!s) {
         con::stdout_print("\r\n\nError opening file %s\r\n", name);
         return;
     }
     StreamSource source(s);
-    LineReader in(source);
-    if (identifier_ok(in))
-        read_blocks(in, filter);
-    else
+    if (!scan_source(source, window, cal, table))
         con::stdout_print("\r\n\nError reading data file (incorrect identifier)\r\n\n");
     dos::close(s);
 }
 
 }  // namespace
 
+bool scan_source(ByteSource& source, int16_t window, const Calendar& cal, DueTable& table) {
+    LineReader in(source);
+    if (!identifier_ok(in)) return false;
+    DueFilter filter(window, cal, table);
+    read_blocks(in, filter);
+    return true;
+}
+
 void scan_files(const ScanList& list, int16_t window, const Calendar& cal, DueTable& table) {
     con::place_cursor(1, 2);
     con::stdout_print("Scanning data file for all events within %d days of today ...\r\n\n", window);
-    DueFilter filter(window, cal, table);
     for (int i = 0; i < list.count; ++i)
-        scan_file(list.names[static_cast<std::size_t>(i)].data(), filter);
+        scan_file(list.names[static_cast<std::size_t>(i)].data(), window, cal, table);
 }
 
 }  // namespace checker

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "checker/byte_source.h"
 #include "checker/calendar.h"
 #include "checker/command_line.h"
 #include "checker/due_table.h"
@@ -15,5 +16,9 @@ namespace checker {
 // cannot be opened or has a wrong identifier line is reported on standard
 // output and skipped.
 void scan_files(const ScanList& list, int16_t window, const Calendar& cal, DueTable& table);
+
+// One data file's bytes: the identifier test, then the event blocks into the
+// table. False, with nothing stored, when the identifier line is wrong.
+bool scan_source(ByteSource& source, int16_t window, const Calendar& cal, DueTable& table);
 
 }  // namespace checker

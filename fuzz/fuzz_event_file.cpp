@@ -1,0 +1,68 @@
+// The event data file reader through the whole scan into the due table: the
+// first bytes choose today's date, the window and how the file's bytes
+// arrive (all at once or in small pieces, so lines run across refills); the
+// rest is the file. Every stored entry must be due within the window, the
+// table never holds more than its 200 entries, and the sort orders it.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "checker/calendar.h"
+#include "checker/due_table.h"
+#include "checker/scan.h"
+
+namespace {
+
+class PieceSource : public checker::ByteSource {
+public:
+    PieceSource(std::string_view data, std::size_t piece) : data_(data), piece_(piece) {}
+    std::size_t read(char* buf, std::size_t size) override {
+        const std::size_t n = std::min({size, piece_, data_.size() - pos_});
+        std::memcpy(buf, data_.data() + pos_, n);
+        pos_ += n;
+        return n;
+    }
+
+private:
+    std::string_view data_;
+    std::size_t piece_;
+    std::size_t pos_ = 0;
+};
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 5) return 0;
+    const auto year = static_cast<int16_t>(1980 + data[0] % 128);
+    const auto month = static_cast<int16_t>(1 + data[1] % 12);
+    const auto day = static_cast<int16_t>(1 + data[2] % 31);
+    const auto window = static_cast<int16_t>((data[3] | (data[4] & 1) << 8) % 366);
+    const std::size_t piece = data[4] & 2 ? 1 + (data[4] >> 2) : std::size_t(-1);
+    const std::string_view file(reinterpret_cast<const char*>(data) + 5, size - 5);
+
+    static checker::DueTable table;
+    require(table.allocate());
+    const checker::Calendar cal(year, month, day);
+    PieceSource source(file, piece);
+    const bool identified = checker::scan_source(source, window, cal, table);
+    require(identified || table.count() == 0);
+    require(table.count() >= 0 && table.count() <= checker::DueTable::kCapacity);
+
+    table.sort();
+    for (int i = 0; i < table.count(); ++i) {
+        const checker::DueEntry& e = table[i];
+        require(e.adjusted >= cal.today() && e.adjusted <= cal.today() + window);
+        require(std::memchr(e.name, '\0', sizeof e.name) != nullptr);
+        require(std::memchr(e.note, '\0', sizeof e.note) != nullptr);
+        require(e.month >= 0 && e.month <= 12);
+        if (i > 0) require(table[i - 1].adjusted <= e.adjusted);
+    }
+    return 0;
+}

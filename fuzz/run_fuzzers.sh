@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# run_fuzzers.sh BUILD_DIR SECONDS: runs each fuzz target for SECONDS from its
+# seed corpus (fuzz/corpus/NAME/, never written to) into a working corpus in
+# BUILD_DIR/fuzz-corpus/NAME/, then prints one line per target: executions,
+# coverage (libFuzzer's cov:) and whether it found a crash. A crash input is
+# kept as BUILD_DIR/fuzz-crash/NAME-*; the script then fails.
+set -uo pipefail
+build=$(cd "${1:?build dir}" && pwd)
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+names=(event_file autoexec keys batch paths)
+status=0
+summary=()
+mkdir -p "$build/fuzz-crash"
+for name in "${names[@]}"; do
+  work="$build/fuzz-corpus/$name"
+  log="$build/fuzz-$name.log"
+  mkdir -p "$work"
+  "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$build/fuzz-crash/$name-" \
+      "$work" "$here/corpus/$name" >"$log" 2>&1
+  rc=$?
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  if [ $rc -eq 0 ]; then result="no crash"; else result="CRASH (exit $rc, see $log)"; status=1; fi
+  summary+=("$(printf '%-12s %12s executions   cov %6s   %s' "$name" "${execs:-?}" "${cov:-?}" "$result")")
+  [ $rc -eq 0 ] || tail -40 "$log"
+done
+printf '%s\n' "${summary[@]}"
+exit $status
