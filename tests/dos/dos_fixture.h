@@ -4,34 +4,22 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/dos.h"
 #include "console/machine.h"
+#include "harness/files.h"
 
 namespace dos_test {
 
 namespace fs = std::filesystem;
 
-inline void write_file(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
-
-inline std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline bool set_dos_attrib(const fs::path& p, const std::string& value) {
-    return setxattr(p.c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) == 0;
-}
+using harness::read_file;
+using harness::set_dos_attributes;
+using harness::write_file;
 
 class DosMachine : public ::testing::Test {
 protected:

@@ -32,7 +32,7 @@ protected:
         write_file(c_ / "HIDDEN.TXT", "hidden");
         write_file(c_ / "SYSTEM.TXT", "system");
         fs::create_directory(c_ / "SUBDIR");
-        if (!set_dos_attrib(c_ / "HIDDEN.TXT", "0x22") || !set_dos_attrib(c_ / "SYSTEM.TXT", "4"))
+        if (!set_dos_attributes(c_ / "HIDDEN.TXT", "0x22") || !set_dos_attributes(c_ / "SYSTEM.TXT", "4"))
             GTEST_SKIP() << "no user extended attributes here";
     }
 };

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "harness/files.h"
 #include "harness/snapshot_parse.h"
 
 extern char** environ;
@@ -31,13 +31,6 @@ constexpr int kDeadlineMs = 60000;
 // Removed from the inherited environment, so each run is a fresh tree.
 constexpr const char* kOwnVars[] = {"DOSCON_SCREEN", "DOSCON_MACHINE", "DOSCON_KEYS",
                                     "DOSCON_SNAP", "DOSCON_CON"};
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 fs::path make_temp_dir() {
     std::string tmpl = (fs::temp_directory_path() / "doscon-run-XXXXXX").string();

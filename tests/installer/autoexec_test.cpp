@@ -4,8 +4,6 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,11 +17,6 @@ constexpr int kStageRow = 8;  // the first row after the space check
 const std::string kAdded = "   No path found.  Adding ... - Done\n\n";
 const std::string kUnchanged = "   Unable to update c:\\autoexec.bat - PATH not added\n\n";
 const std::string kPathLine = "PATH = C:\\\r\n";
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 enum class Attr { kPlain, kHidden, kReadOnly };
 
@@ -131,7 +124,7 @@ TEST(AutoexecRuns, AWriteProtectedDriveIsLeftAlone) {
 TEST(AutoexecRuns, AMachineWithoutDriveCHasNoFile) {
     Machine machine;
     // An AUTOEXEC.BAT in the diskette's root is not C:\AUTOEXEC.BAT.
-    std::ofstream(machine.diskette() / "AUTOEXEC.BAT", std::ios::binary) << "@ECHO OFF\r\n";
+    harness::write_file(machine.diskette() / "AUTOEXEC.BAT", "@ECHO OFF\r\n");
     harness::Options options;
     options.args = {"--mount", "A=" + machine.diskette().string(), "--free", "A=2048000",
                     "--date", "2026-12-22", "/C", "PLNSETUP A:"};
@@ -142,7 +135,7 @@ TEST(AutoexecRuns, AMachineWithoutDriveCHasNoFile) {
               "\n   No autoexec.bat file found on c:\\\n"
               "   NOTE: Batch files for PLANORIX and DUESOON will NOT be installed\n" +
                   verify_row('A'));
-    EXPECT_EQ(read_file(machine.diskette() / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
+    EXPECT_EQ(harness::read_file(machine.diskette() / "AUTOEXEC.BAT"), "@ECHO OFF\r\n");
 }
 
 struct ProposalCase {

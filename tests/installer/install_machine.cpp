@@ -1,8 +1,6 @@
 #include "install_machine.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "console/machine.h"
@@ -108,16 +106,6 @@ harness::Result Machine::run(const std::string& program, const std::vector<std::
              {"COMSPEC", harness::program_path("doscmd")}};
     o.env.insert(o.env.end(), env.begin(), env.end());
     return harness::run(program, o);
-}
-
-std::string read_file(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 std::map<std::string, std::string> files_below(const fs::path& dir) {

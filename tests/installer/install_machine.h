@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/files.h"
 #include "harness/headless.h"
 
 namespace install_test {
@@ -58,8 +59,8 @@ private:
     fs::path root_, a_, c_, d_;
 };
 
-std::string read_file(const fs::path& file);
-void write_file(const fs::path& file, const std::string& bytes);
+using harness::read_file;
+using harness::write_file;
 
 // Every file below `dir`, hidden host names included, by its path relative
 // to `dir` in upper case (DOS does not tell the cases apart).

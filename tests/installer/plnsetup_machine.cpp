@@ -1,10 +1,6 @@
 #include "plnsetup_machine.h"
 
-#include <sys/xattr.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace plnsetup_test {
@@ -32,14 +28,10 @@ Machine::~Machine() {
 }
 
 void Machine::write_disk(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(disk_ / name, std::ios::binary);
-    out << bytes;
+    harness::write_file(disk_ / name, bytes);
 }
 
-std::string Machine::read_disk(const std::string& name) const {
-    std::ifstream in(disk_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Machine::read_disk(const std::string& name) const { return harness::read_file(disk_ / name); }
 
 harness::Result Machine::run(const std::string& command, const std::vector<std::string>& keys,
                              const std::vector<std::string>& machine, const fs::path& start) const {
@@ -52,10 +44,6 @@ harness::Result Machine::run(const std::string& command, const std::vector<std::
     options.keys = keys;
     options.cwd = start.empty() ? root_.string() : start.string();
     return harness::run(harness::program_path("doscmd"), options);
-}
-
-bool set_dos_attributes(const fs::path& file, const std::string& value) {
-    return setxattr(file.c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) == 0;
 }
 
 std::string frame_rows() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/files.h"
 #include "harness/headless.h"
 
 namespace plnsetup_test {
@@ -39,9 +40,7 @@ private:
     fs::path root_, diskette_, disk_;
 };
 
-// Gives a file DOS attributes ("0x22": hidden) the way the DOS layer reads
-// them; false where the file system keeps no user extended attributes.
-bool set_dos_attributes(const fs::path& file, const std::string& value);
+using harness::set_dos_attributes;
 
 // The screen rows every PLNSETUP run starts with.
 std::string frame_rows();
