@@ -32,6 +32,17 @@ fuzz:
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
 
+# clang-tidy (checks in .clang-tidy) over the programs' sources, and cppcheck
+# over every source, tests included; any finding fails.
+LINT_DIRS = console checker shell installer tools
+lint: configure
+	run-clang-tidy-14 -quiet -p $(BUILD) -j $(JOBS) \
+		'^$(CURDIR)/($(shell echo $(LINT_DIRS) | tr ' ' '|'))/[^/]*\.cpp$$' >$(BUILD)/clang-tidy.log 2>&1 \
+		|| { grep -E -A6 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
+	cppcheck --quiet --enable=warning,portability,performance --std=c++20 --inline-suppr --suppressions-list=.cppcheck-suppressions \
+		--library=posix --library=googletest -I . -I tests -j $(JOBS) --error-exitcode=1 \
+		$(LINT_DIRS) fuzz tests bench
+
 # The checker on the diskette's two data files with a window of 90 days, as DUESOON runs it.
 run: all
 	cd $(BUILD)/diskette && ../duewatch DUEWATCH.VNT CALENDAR.VNT /90

@@ -17,7 +17,7 @@ class LineReader {
 public:
     // The longest read size a caller may ask for.
     static constexpr std::size_t kMaxLine = 64;
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
     explicit LineReader(ByteSource& source) : source_(source) {}
     LineReader(const LineReader&) = delete;
