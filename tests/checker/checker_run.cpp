@@ -1,13 +1,6 @@
 #include "checker_run.h"
 
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <stdexcept>
-
 namespace checker_test {
-
-namespace fs = std::filesystem;
 
 std::string vnt(const std::vector<Event>& events) {
     std::string s = "WATCHDUE data file\r\n";
@@ -17,43 +10,15 @@ std::string vnt(const std::vector<Event>& events) {
     return s + "**END**\r\n";
 }
 
-ScratchDir::ScratchDir() {
-    std::random_device rd;
-    for (int tries = 0; tries < 100; ++tries) {
-        fs::path p = fs::temp_directory_path() / ("duewatch-test-" + std::to_string(rd()));
-        if (fs::create_directory(p)) {
-            path_ = p;
-            return;
-        }
-    }
-    throw std::runtime_error("no scratch folder");
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
-void ScratchDir::write(const std::string& rel, const std::string& bytes) const {
-    const fs::path p = path_ / rel;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string ScratchDir::read(const std::string& rel) const {
-    std::ifstream in(path_ / rel, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 harness::Result run_checker(const ScratchDir& dir, std::vector<std::string> args,
                             std::vector<std::string> keys, const std::string& date,
                             const std::string& stdout_file) {
     harness::Options o;
     o.args = std::move(args);
     o.keys = std::move(keys);
-    o.cwd = dir.path().string();
+    o.cwd = dir.root().string();
     o.date = date;
-    if (!stdout_file.empty()) o.stdout_file = (dir.path() / stdout_file).string();
+    if (!stdout_file.empty()) o.stdout_file = (dir.root() / stdout_file).string();
     return harness::run(harness::program_path("duewatch"), o);
 }
 

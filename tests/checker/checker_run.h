@@ -1,11 +1,11 @@
 // Running duewatch headless on data files written into a scratch folder.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "harness/headless.h"
+#include "harness/temp_tree.h"
 
 namespace checker_test {
 
@@ -17,21 +17,9 @@ struct Event {
 // The text of an event data file holding one block per event.
 std::string vnt(const std::vector<Event>& events);
 
-// A scratch folder, removed with its contents when the object goes.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    // Writes `bytes` to the file `rel` (folders made as needed).
-    void write(const std::string& rel, const std::string& bytes) const;
-    std::string read(const std::string& rel) const;
-
-private:
-    std::filesystem::path path_;
+// A scratch folder for data files, removed with its contents when it goes.
+struct ScratchDir : harness::TempTree {
+    ScratchDir() : TempTree("duewatch-test-") {}
 };
 
 // Runs duewatch in `dir` with the date pinned.

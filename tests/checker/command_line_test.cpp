@@ -130,7 +130,7 @@ TEST(CommandLine, OptionsNamesAndDefaults) {
 std::pair<std::string, std::string> machine_on(const ScratchDir& dir, const std::string& cwd) {
     dos::Machine m;
     m.drives[2].mounted = true;
-    m.drives[2].root = dir.path().string();
+    m.drives[2].root = dir.root().string();
     m.drives[2].cwd = cwd;
     m.current = 2;
     m.year = 2026;
@@ -152,7 +152,7 @@ TEST(CommandLine, DefaultNamesOnTheCurrentDrive) {
         for (const std::string& f : c.files) dir.write(f, file_for(f.substr(0, f.find('/'))));
         dir.write("WORK/OTHER.TXT", "");
         harness::Options o;
-        o.cwd = (dir.path() / "WORK").string();
+        o.cwd = (dir.root() / "WORK").string();
         o.env = {machine_on(dir, "\\WORK")};
         o.date = kToday;
         o.keys = {"x"};

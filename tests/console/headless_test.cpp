@@ -5,11 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "harness/headless.h"
+#include "harness/temp_tree.h"
 
 namespace {
 
@@ -93,19 +90,14 @@ TEST(Headless, WindowedTextScrollsInsideTheWindow) {
 }
 
 TEST(Headless, StdoutRedirectedIsDosText) {
-    std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("con_probe_stdout_" + std::to_string(getpid()));
+    const harness::TempTree tree("con_probe_stdout_");
     harness::Options o;
     o.args = {"stdout", "one line"};
-    o.stdout_file = out.string();
+    o.stdout_file = (tree.root() / "out").string();
     harness::Result r = harness::run(harness::program_path("con_probe"), o);
     EXPECT_EQ(r.exit_code, 0);
-    std::ifstream in(out, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "one line\r\n");
+    EXPECT_EQ(tree.read("out"), "one line\r\n");
     EXPECT_EQ(r.final.row(1), "");
-    std::filesystem::remove(out);
 
     harness::Result on_screen = probe({"stdout", "to the screen"});
     EXPECT_EQ(on_screen.final.row(1), "to the screen");
@@ -128,14 +120,9 @@ TEST(Headless, TwoProcessesShareOneScreen) {
 // Without a key script the keys come from standard input, through the same
 // decoder as a terminal's; its end is a break.
 TEST(Headless, KeysFromStandardInputWithoutScript) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("con_probe_stdin_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    {
-        std::ofstream in(dir / "in", std::ios::binary);
-        in << "a\x1b[B\r\nq";
-    }
-    std::string in_path = (dir / "in").string(), err_path = (dir / "err").string();
+    const harness::TempTree tree("con_probe_stdin_");
+    std::string in_path = tree.write("in", "a\x1b[B\r\nq").string();
+    std::string err_path = (tree.root() / "err").string();
     std::string probe_path = harness::program_path("con_probe");
     pid_t pid = fork();
     if (pid == 0) {
@@ -153,12 +140,8 @@ TEST(Headless, KeysFromStandardInputWithoutScript) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    std::ifstream err(dir / "err", std::ios::binary);
-    std::stringstream ss;
-    ss << err.rdbuf();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(ss.str(), "READY\n97 0 80 13 113 END\n");
-    fs::remove_all(dir);
+    EXPECT_EQ(tree.read("err"), "READY\n97 0 80 13 113 END\n");
 }
 
 }  // namespace

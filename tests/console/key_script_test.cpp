@@ -1,15 +1,13 @@
 // Key script lines and reading a script step by step.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/key_script.h"
+#include "harness/temp_tree.h"
 
 namespace {
 
@@ -35,12 +33,8 @@ TEST(KeyScript, LinesToKeys) {
 }
 
 TEST(KeyScript, StepsSkipEmptyLinesAndEndAtTheEnd) {
-    std::filesystem::path p = std::filesystem::temp_directory_path() /
-                              ("keyscript-" + std::to_string(getpid()));
-    {
-        std::ofstream f(p, std::ios::binary);
-        f << "\n\nfirst\r\n\nsecond line\nlast";
-    }
+    const harness::TempTree tree("keyscript-");
+    const std::filesystem::path p = tree.write("keys", "\n\nfirst\r\n\nsecond line\nlast");
     uint64_t pos = 0;
     std::string line;
     std::vector<std::string> got;

@@ -4,14 +4,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "console/dos.h"
 #include "console/machine.h"
 #include "harness/files.h"
+#include "harness/temp_tree.h"
 
 namespace dos_test {
 
@@ -26,9 +27,8 @@ protected:
     void SetUp() override {
         saved_ = dos::machine();
         saved_cwd_ = fs::current_path();
-        std::string name = (fs::path(DOS_FIXTURE_DIR) / "fixture-XXXXXX").string();
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        top_ = name;
+        tree_.emplace("fixture-", DOS_FIXTURE_DIR);
+        top_ = tree_->root();
         c_ = top_ / "c";
         d_ = top_ / "d";
         fs::create_directory(c_);
@@ -44,10 +44,7 @@ protected:
     void TearDown() override {
         dos::machine() = saved_;
         fs::current_path(saved_cwd_);
-        std::error_code ignored;
-        for (const auto& e : fs::recursive_directory_iterator(top_, ignored))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(top_, ignored);
+        tree_.reset();
     }
 
     static void mount(dos::Machine& m, int drive, const fs::path& root, bool readonly) {
@@ -60,6 +57,7 @@ protected:
     fs::path top_, c_, d_;
 
 private:
+    std::optional<harness::TempTree> tree_;
     dos::Machine saved_;
     fs::path saved_cwd_;
 };

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 
 #include "harness/files.h"
 #include "harness/snapshot_parse.h"
+#include "harness/temp_tree.h"
 
 extern char** environ;
 
@@ -31,12 +31,6 @@ constexpr int kDeadlineMs = 60000;
 // Removed from the inherited environment, so each run is a fresh tree.
 constexpr const char* kOwnVars[] = {"DOSCON_SCREEN", "DOSCON_MACHINE", "DOSCON_KEYS",
                                     "DOSCON_SNAP", "DOSCON_CON"};
-
-fs::path make_temp_dir() {
-    std::string tmpl = (fs::temp_directory_path() / "doscon-run-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot create a temporary directory");
-    return tmpl;
-}
 
 std::vector<std::string> child_env(const Options& o, const fs::path& keys, const fs::path& snap) {
     std::vector<std::pair<std::string, std::string>> env;
@@ -109,7 +103,8 @@ int wait_with_deadline(pid_t pid, bool* timed_out) {
 Result run(const std::string& program, const Options& options) {
     for (const auto& step : options.keys)
         if (step.empty()) throw std::invalid_argument("a key step must hold at least one key");
-    fs::path dir = make_temp_dir();
+    const TempTree tree("doscon-run-");
+    const fs::path& dir = tree.root();
     fs::path keys = dir / "keys", snap = dir / "snap", err = dir / "stderr";
     {
         std::ofstream k(keys, std::ios::binary);
@@ -146,8 +141,6 @@ Result run(const std::string& program, const Options& options) {
     r.err = read_file(err);
     if (timed_out) r.err += "\n[harness: the program did not end within the deadline]\n";
     parse_snapshots(read_file(snap), &r.waits, &r.final);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     return r;
 }
 

@@ -1,7 +1,5 @@
 #include "install_machine.h"
 
-#include <cstdlib>
-#include <stdexcept>
 
 #include "console/machine.h"
 
@@ -40,29 +38,17 @@ std::string refreshed(std::string settings) {
 std::vector<std::string> default_keys() { return {"Y", "<Enter>", "<Enter>", " ", " ", "<Esc>"}; }
 
 Machine::Machine() {
-    std::string name = (fs::temp_directory_path() / "install-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    root_ = name;
-    a_ = root_ / "a";
-    c_ = root_ / "c";
-    fs::create_directories(a_);
-    fs::create_directories(c_ / "DOS");
+    a_ = tree_.dir("a");
+    c_ = tree_.dir("c");
+    tree_.dir("c/DOS");
     for (const auto& entry : fs::directory_iterator(kImage))
         if (is_diskette_file(entry)) fs::copy_file(entry.path(), a_ / entry.path().filename());
     write_file(c_ / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
 }
 
-Machine::~Machine() {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ignored))
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root_, ignored);
-}
-
 const fs::path& Machine::d() {
     if (d_.empty()) {
-        d_ = root_ / "d";
-        fs::create_directories(d_);
+        d_ = tree_.dir("d");
     }
     return d_;
 }
@@ -78,7 +64,7 @@ harness::Result Machine::install(const std::vector<std::string>& keys,
     o.args.insert(o.args.end(), options.begin(), options.end());
     o.args.insert(o.args.end(), {"/C", command});
     o.keys = keys;
-    o.cwd = root_.string();
+    o.cwd = tree_.root().string();
     o.date = "2026-12-22";
     return harness::run(harness::program_path("doscmd"), o);
 }

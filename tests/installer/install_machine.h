@@ -14,6 +14,7 @@
 
 #include "harness/files.h"
 #include "harness/headless.h"
+#include "harness/temp_tree.h"
 
 namespace install_test {
 
@@ -35,9 +36,6 @@ std::vector<std::string> default_keys();
 class Machine {
 public:
     Machine();
-    ~Machine();
-    Machine(const Machine&) = delete;
-    Machine& operator=(const Machine&) = delete;
 
     const fs::path& a() const { return a_; }
     const fs::path& c() const { return c_; }
@@ -56,7 +54,8 @@ public:
                         const std::vector<std::pair<std::string, std::string>>& env = {}) const;
 
 private:
-    fs::path root_, a_, c_, d_;
+    harness::TempTree tree_{"install-"};
+    fs::path a_, c_, d_;
 };
 
 using harness::read_file;

@@ -1,30 +1,17 @@
 #include "plnsetup_machine.h"
 
-#include <cstdlib>
-#include <stdexcept>
-
 namespace plnsetup_test {
 
 Machine::Machine(bool whole_diskette) {
-    std::string name = (fs::temp_directory_path() / "plnsetup-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    root_ = name;
-    diskette_ = root_ / "diskette";
-    disk_ = root_ / "disk";
-    fs::create_directory(disk_);
+    diskette_ = tree_.dir("diskette");
+    disk_ = tree_.dir("disk");
     const fs::path plnsetup = harness::program_path("plnsetup");
-    fs::create_directory(diskette_);
     if (whole_diskette) {
         for (const fs::directory_entry& e : fs::directory_iterator(plnsetup.parent_path() / "diskette"))
             if (e.is_regular_file()) fs::copy_file(e.path(), diskette_ / e.path().filename());
     } else {
         fs::copy_file(plnsetup, diskette_ / "PLNSETUP.EXE");
     }
-}
-
-Machine::~Machine() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 void Machine::write_disk(const std::string& name, const std::string& bytes) const {
@@ -42,7 +29,7 @@ harness::Result Machine::run(const std::string& command, const std::vector<std::
     options.args.push_back("/C");
     options.args.push_back(command);
     options.keys = keys;
-    options.cwd = start.empty() ? root_.string() : start.string();
+    options.cwd = start.empty() ? tree_.root().string() : start.string();
     return harness::run(harness::program_path("doscmd"), options);
 }
 

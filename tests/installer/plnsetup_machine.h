@@ -10,6 +10,7 @@
 
 #include "harness/files.h"
 #include "harness/headless.h"
+#include "harness/temp_tree.h"
 
 namespace plnsetup_test {
 
@@ -18,9 +19,6 @@ namespace fs = std::filesystem;
 class Machine {
 public:
     explicit Machine(bool whole_diskette = false);
-    ~Machine();
-    Machine(const Machine&) = delete;
-    Machine& operator=(const Machine&) = delete;
 
     const fs::path& diskette() const { return diskette_; }
     const fs::path& disk() const { return disk_; }
@@ -37,7 +35,8 @@ public:
                         const fs::path& start = {}) const;
 
 private:
-    fs::path root_, diskette_, disk_;
+    harness::TempTree tree_{"plnsetup-"};
+    fs::path diskette_, disk_;
 };
 
 using harness::set_dos_attributes;

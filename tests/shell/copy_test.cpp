@@ -7,12 +7,15 @@
 
 #include "console/dos.h"
 #include "console/machine.h"
+#include "harness/temp_tree.h"
 #include "scripted_host.h"
 #include "shell/interpreter.h"
-#include "temp_tree.h"
 
 namespace shell_test {
 namespace {
+
+namespace fs = std::filesystem;
+using harness::TempTree;
 
 constexpr auto kExec = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
 constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read;

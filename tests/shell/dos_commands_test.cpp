@@ -4,13 +4,15 @@
 
 #include "console/dos.h"
 #include "console/machine.h"
+#include "harness/temp_tree.h"
 #include "scripted_host.h"
 #include "shell/batch_reader.h"
 #include "shell/interpreter.h"
-#include "temp_tree.h"
 
 namespace shell_test {
 namespace {
+
+using harness::TempTree;
 
 class DosCommandsTest : public ::testing::Test {
 protected:

@@ -6,10 +6,13 @@
 
 #include "console/machine.h"
 #include "harness/headless.h"
-#include "temp_tree.h"
+#include "harness/temp_tree.h"
 
 namespace shell_test {
 namespace {
+
+namespace fs = std::filesystem;
+using harness::TempTree;
 
 using Strings = std::vector<std::string>;
 

@@ -1,12 +1,14 @@
 // The launcher's options and where the machine starts.
 #include <gtest/gtest.h>
 
+#include "harness/temp_tree.h"
 #include "shell/launch_options.h"
 #include "shell/launcher.h"
-#include "temp_tree.h"
 
 namespace shell_test {
 namespace {
+
+using harness::TempTree;
 
 using Args = std::vector<std::string>;
 
