@@ -54,13 +54,24 @@ void on_redraw(int sig) {
 }
 
 // A stop from outside (SIGTSTP): give the terminal back, stop, and take it
-// again when continued.
+// again when continued. In an orphaned process group (no job-control shell
+// above us) the system discards the stop and no SIGCONT follows: the
+// terminal is taken back here in either case, and the screen redrawn.
 void on_stop(int) {
     int saved_errno = errno;
     restore_terminal_now();
     signal(SIGTSTP, SIG_DFL);
+    // The handler runs with SIGTSTP blocked: unblocked, the raise stops us
+    // now, instead of staying pending for the handler put back below.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     raise(SIGTSTP);
-    // Continued here.
+    // Continued here, or the stop was discarded.
+    if (g_restore_armed) tcsetattr(g_tty_fd, TCSADRAIN, &g_raw);
+    g_redraw = 1;
+    wake();
     struct sigaction sa {};
     sa.sa_handler = on_stop;
     sigemptyset(&sa.sa_mask);

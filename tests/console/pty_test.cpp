@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/headless.h"
@@ -137,6 +138,65 @@ TEST(Pty, FatalSignalsHandTheTerminalBack) {
     }
 }
 
+TEST(Pty, ACrashHandsTheTerminalBack) {
+    harness::Pty pty(probe_path(), probe_args({"crash"}));
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 128 + SIGSEGV);
+    EXPECT_NE(pty.screen_text().find("CRASHING"), std::string::npos) << pty.screen_text();
+    expect_terminal_handed_back(pty);
+}
+
+// The child is no owner: its crash leaves the terminal raw for the parent,
+// which still reads a single key without Enter.
+TEST(Pty, ACrashingChildLeavesTheTerminalToItsParent) {
+    harness::Pty pty(probe_path(), probe_args({"crashchild"}));
+    ASSERT_TRUE(pty.wait_for_text("child status 139")) << pty.screen_text();
+    EXPECT_FALSE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    pty.send("k");
+    ASSERT_TRUE(pty.wait_for_text("GOT 107")) << pty.screen_text();
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 0);
+    expect_terminal_handed_back(pty);
+}
+
+// Under a shell with job control: stopped, the terminal is as it was before
+// the start; continued, raw again and the screen whole, the shell's notice
+// drawn over.
+TEST(Pty, StopAndContinueUnderAJobShell) {
+    harness::PtyOptions o = probe_args({probe_path(), "colours"});
+    harness::Pty pty(harness::program_path("job_shell"), o);
+    ASSERT_TRUE(pty.wait_for_text("READY"));
+    const std::string whole = pty.screen_text();
+
+    pty.signal(SIGTSTP);
+    ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
+    EXPECT_TRUE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    EXPECT_TRUE(pty.cursor_visible());
+
+    pty.signal(SIGCONT);
+    ASSERT_TRUE(pty.wait_until([&] { return pty.screen_text() == whole; })) << pty.screen_text();
+    EXPECT_FALSE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    pty.send("x");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 0);
+    expect_terminal_handed_back(pty);
+}
+
+// Without a job-control shell (the program leads its own session) the
+// system discards the stop: the program goes on with the terminal raw.
+TEST(Pty, AStopThatCannotStopKeepsTheTerminalRaw) {
+    harness::Pty pty(probe_path(), probe_args({"wait"}));
+    ASSERT_TRUE(pty.wait_for_text("WAITING"));
+    const size_t before = pty.output().size();
+    pty.signal(SIGTSTP);
+    // The hand-back shows the cursor: the signal has been handled.
+    ASSERT_TRUE(pty.wait_until([&] { return pty.output().size() > before; }));
+    pty.send("k");
+    ASSERT_TRUE(pty.wait_for_text("GOT 107")) << pty.screen_text();
+    ASSERT_TRUE(pty.wait_exit());
+    expect_terminal_handed_back(pty);
+}
+
 TEST(Pty, ChildDrawsOnTheSameTerminal) {
     harness::Pty pty(probe_path(), probe_args({"share"}));
     ASSERT_TRUE(pty.wait_for_text("cursor after child: 10 5, status 0")) << pty.screen_text();
@@ -195,6 +255,41 @@ TEST(Pty, RedrawsWholeAfterContinueAndResize) {
     ASSERT_TRUE(pty.wait_exit());
     expect_terminal_handed_back(pty);
     EXPECT_EQ(pty.output().find("smaller than"), std::string::npos);
+}
+
+// 80 x 24, 40 x 10 and back: each time what fits of the same screen, and
+// nothing else.
+TEST(Pty, ResizesShowWhatFitsOfTheSameScreen) {
+    harness::Pty pty(probe_path(), probe_args({"colours"}));
+    ASSERT_TRUE(pty.wait_for_text("READY"));
+    std::vector<std::vector<harness::PtyCell>> full(25);
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col) full[row - 1].push_back(pty.cell(col, row));
+    const std::string whole = pty.screen_text();
+
+    for (auto [rows, cols] : {std::pair{24, 80}, std::pair{10, 40}, std::pair{25, 80}}) {
+        SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        pty.resize(rows, cols);
+        pty.inject("\x1b[0m\x1b[2J");
+        const int ready_row = 10;
+        if (rows >= ready_row) {
+            ASSERT_TRUE(pty.wait_until([&] { return pty.row_text(ready_row) == "READY"; }))
+                << pty.screen_text();
+        }
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 1; col <= cols; ++col) {
+                const harness::PtyCell got = pty.cell(col, row), want = full[row - 1][col - 1];
+                ASSERT_EQ(got.ch, want.ch) << col << "," << row << "\n" << pty.screen_text();
+                ASSERT_EQ(got.fg, want.fg) << col << "," << row;
+                ASSERT_EQ(got.bg, want.bg) << col << "," << row;
+                ASSERT_EQ(got.blink, want.blink) << col << "," << row;
+            }
+    }
+    EXPECT_EQ(pty.screen_text(), whole);
+    pty.send("x");
+    ASSERT_TRUE(pty.wait_exit());
+    EXPECT_EQ(pty.exit_code(), 0);
+    expect_terminal_handed_back(pty);
 }
 
 }  // namespace

@@ -9,6 +9,11 @@
 //   child          writes and moves the cursor (run by share)
 //   stdout TEXT    writes TEXT and a line feed to standard output
 //   window L T R B writes a long text into that window, then waits for a key
+//   crash          writes, then ends by SIGSEGV (raised, so that it is the
+//                  same signal under the sanitizers)
+//   crashchild     runs "crash" sharing the screen, reports its status, then
+//                  waits for a key and prints its code
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -93,6 +98,22 @@ int window(char** argv) {
     return 0;
 }
 
+int crash() {
+    con::print("CRASHING");
+    con::flush();
+    std::raise(SIGSEGV);
+    return 0;
+}
+
+int crash_child(const char* self) {
+    con::print("parent before\r\n");
+    const int status = dos::run_program(self, {"crash"});
+    con::place_cursor(1, 3);
+    con::print("child status %d\r\n", status);
+    con::print("GOT %d", con::read_key_byte());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +131,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "window" && argc > 5) return window(argv + 2);
-    con::stdout_print("usage: con_probe colours|keys|wait|resume|sleep MS|share|stdout TEXT|window L T R B\n");
+    if (cmd == "crash") return crash();
+    if (cmd == "crashchild") return crash_child(argv[0]);
+    con::stdout_print("usage: con_probe colours|keys|wait|resume|sleep MS|share|stdout TEXT|window L T R B|crash|crashchild\n");
     return 2;
 }
