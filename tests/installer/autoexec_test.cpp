@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/doscmd.h"
 #include "plnsetup_machine.h"
 
 namespace plnsetup_test {
@@ -126,10 +127,10 @@ TEST(AutoexecRuns, AMachineWithoutDriveCHasNoFile) {
     // An AUTOEXEC.BAT in the diskette's root is not C:\AUTOEXEC.BAT.
     harness::write_file(machine.diskette() / "AUTOEXEC.BAT", "@ECHO OFF\r\n");
     harness::Options options;
-    options.args = {"--mount", "A=" + machine.diskette().string(), "--free", "A=2048000",
-                    "--date", "2026-12-22", "/C", "PLNSETUP A:"};
+    options.args = harness::mount_options({{'A', machine.diskette()}});
+    options.args.insert(options.args.end(), {"--free", "A=2048000", "--date", "2026-12-22"});
     options.keys = {"n"};
-    const harness::Result r = harness::run(harness::program_path("doscmd"), options);
+    const harness::Result r = harness::run_doscmd(options, "PLNSETUP A:");
     ASSERT_EQ(r.waits.size(), 1u) << r.final.dump();
     EXPECT_EQ(r.waits[0].rows(kStageRow, kStageRow + 3),
               "\n   No autoexec.bat file found on c:\\\n"

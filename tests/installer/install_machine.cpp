@@ -2,6 +2,7 @@
 
 
 #include "console/machine.h"
+#include "harness/doscmd.h"
 
 namespace install_test {
 
@@ -17,17 +18,6 @@ bool is_diskette_file(const fs::directory_entry& entry) {
 }
 
 }  // namespace
-
-const std::string kPlanorixBat = "C:\r\ncd\\MOXIL\r\nPLANORIX.EXE";
-const std::string kDuesoonBat =
-    "echo off\r\n"
-    "if .%1 == . goto noparm\r\n"
-    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /%1\r\n"
-    "goto exit\r\n"
-    ":noparm\r\n"
-    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /90\r\n"
-    ":exit\r\n"
-    "echo on\r\n";
 
 std::string refreshed(std::string settings) {
     settings.resize(109, '\0');
@@ -57,16 +47,18 @@ harness::Result Machine::install(const std::vector<std::string>& keys,
                                  const std::vector<std::string>& options,
                                  const std::string& command) const {
     harness::Options o;
-    o.args = {"--mount", "A=" + a_.string(), "--mount", "C=" + c_.string(), "--free", "C=1000000000"};
+    o.args = harness::mount_options({{'A', a_}, {'C', c_}});
+    o.args.insert(o.args.end(), {"--free", "C=1000000000"});
     if (!d_.empty()) {
-        o.args.insert(o.args.end(), {"--mount", "D=" + d_.string(), "--free", "D=1000000000"});
+        const std::vector<std::string> d = harness::mount_options({{'D', d_}});
+        o.args.insert(o.args.end(), d.begin(), d.end());
+        o.args.insert(o.args.end(), {"--free", "D=1000000000"});
     }
     o.args.insert(o.args.end(), options.begin(), options.end());
-    o.args.insert(o.args.end(), {"/C", command});
     o.keys = keys;
     o.cwd = tree_.root().string();
     o.date = "2026-12-22";
-    return harness::run(harness::program_path("doscmd"), o);
+    return harness::run_doscmd(o, command);
 }
 
 harness::Result Machine::run(const std::string& program, const std::vector<std::string>& args,

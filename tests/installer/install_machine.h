@@ -14,15 +14,15 @@
 
 #include "harness/files.h"
 #include "harness/headless.h"
+#include "harness/moxil_launchers.h"
 #include "harness/temp_tree.h"
 
 namespace install_test {
 
 namespace fs = std::filesystem;
 
-// The launchers of an installation into C:\MOXIL, byte for byte.
-extern const std::string kPlanorixBat;
-extern const std::string kDuesoonBat;
+using harness::kDuesoonBat;
+using harness::kPlanorixBat;
 
 // A settings file as the installer leaves it: its first 109 bytes, zeros
 // where it was shorter, and the four flag bytes set.

@@ -1,5 +1,7 @@
 #include "plnsetup_machine.h"
 
+#include "harness/doscmd.h"
+
 namespace plnsetup_test {
 
 Machine::Machine(bool whole_diskette) {
@@ -23,14 +25,12 @@ std::string Machine::read_disk(const std::string& name) const { return harness::
 harness::Result Machine::run(const std::string& command, const std::vector<std::string>& keys,
                              const std::vector<std::string>& machine, const fs::path& start) const {
     harness::Options options;
-    options.args = {"--mount", "A=" + diskette_.string(), "--mount", "C=" + disk_.string(),
-                    "--date", "2026-12-22"};
+    options.args = harness::mount_options({{'A', diskette_}, {'C', disk_}});
+    options.args.insert(options.args.end(), {"--date", "2026-12-22"});
     options.args.insert(options.args.end(), machine.begin(), machine.end());
-    options.args.push_back("/C");
-    options.args.push_back(command);
     options.keys = keys;
     options.cwd = start.empty() ? tree_.root().string() : start.string();
-    return harness::run(harness::program_path("doscmd"), options);
+    return harness::run_doscmd(options, command);
 }
 
 std::string frame_rows() {

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "console/machine.h"
+#include "harness/doscmd.h"
 #include "harness/headless.h"
+#include "harness/moxil_launchers.h"
 #include "harness/temp_tree.h"
 
 namespace shell_test {
@@ -48,11 +50,10 @@ protected:
         o.env = {{"SHELL_RECORD_FILE", record_file}};
         o.env.insert(o.env.end(), extra_env.begin(), extra_env.end());
         o.date = pinned_date;
-        return harness::run(harness::program_path("doscmd"), o);
+        return harness::run_doscmd(o);
     }
     Strings mounts() const {
-        return {"--mount", "A=" + (tree.root() / "a").string(), "--mount",
-                "C=" + (tree.root() / "c").string()};
+        return harness::mount_options({{'A', tree.root() / "a"}, {'C', tree.root() / "c"}});
     }
     std::vector<Record> records() const {
         std::vector<Record> out;
@@ -182,7 +183,7 @@ TEST_F(DoscmdTest, HelpPrintsTheUsage) {
     harness::Options o;
     o.args = {"--help"};
     o.stdout_file = out;
-    harness::Result r = harness::run(harness::program_path("doscmd"), o);
+    harness::Result r = harness::run_doscmd(o);
     EXPECT_EQ(r.exit_code, 0);
     std::ifstream in(out);
     std::string first;
@@ -207,19 +208,9 @@ TEST_F(DoscmdTest, PathComesFromTheLastPathLineOfAutoexec) {
     EXPECT_EQ(run(with(mounts(), {"/C", "PATH"})).final.row(1), "No Path");
 }
 
-constexpr const char* kDuesoonBat =
-    "echo off\r\n"
-    "if .%1 == . goto noparm\r\n"
-    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /%1\r\n"
-    "goto exit\r\n"
-    ":noparm\r\n"
-    "c:\\MOXIL\\duewatch.exe c:\\MOXIL\\duewatch.vnt c:\\MOXIL\\calendar.vnt /90\r\n"
-    ":exit\r\n"
-    "echo on\r\n";
-
 TEST_F(DoscmdTest, DuesoonFromThePathStartsTheChecker) {
     install_recorder("c/MOXIL/DUEWATCH.EXE");
-    tree.write("c/DOS/DUESOON.BAT", kDuesoonBat);
+    tree.write("c/DOS/DUESOON.BAT", harness::kDuesoonBat);
     tree.write("c/AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
     std::string moxil = (tree.root() / "c/MOXIL").string();
 
@@ -238,7 +229,7 @@ TEST_F(DoscmdTest, DuesoonFromThePathStartsTheChecker) {
 
 TEST_F(DoscmdTest, BatchFileWithDriveChangeAndCd) {
     install_recorder("c/MOXIL/PLANORIX.EXE");
-    tree.write("a/GO.BAT", "C:\r\ncd\\MOXIL\r\nPLANORIX.EXE");  // the generic launcher form
+    tree.write("a/GO.BAT", harness::kPlanorixBat);  // the generic launcher form
     harness::Result r = run(with(mounts(), {"/C", "GO"}));
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.final.rows(1, 6), "\nA:\\>C:\n\nC:\\>cd\\MOXIL\n\nC:\\MOXIL>PLANORIX.EXE");
