@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +12,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/snapshot_parse.h"
 #include "harness/temp_tree.h"
-
-extern char** environ;
 
 namespace harness {
 
@@ -33,34 +31,17 @@ constexpr const char* kOwnVars[] = {"DOSCON_SCREEN", "DOSCON_MACHINE", "DOSCON_K
                                     "DOSCON_SNAP", "DOSCON_CON"};
 
 std::vector<std::string> child_env(const Options& o, const fs::path& keys, const fs::path& snap) {
-    std::vector<std::pair<std::string, std::string>> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        size_t eq = entry.find('=');
-        if (eq == std::string::npos) continue;
-        env.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
-    }
-    auto set = [&env](const std::string& name, const std::string& value) {
-        for (auto& [n, v] : env)
-            if (n == name) {
-                v = value;
-                return;
-            }
-        env.emplace_back(name, value);
-    };
-    std::erase_if(env, [](const auto& nv) {
+    ChildEnv env([](const std::string& name) {
         for (const char* own : kOwnVars)
-            if (nv.first == own) return true;
+            if (name == own) return true;
         return false;
     });
-    set("DOSCON_KEYS", keys.string());
-    set("DOSCON_SNAP", snap.string());
-    set("DOSCON_CON", "/dev/null");
-    if (!o.date.empty()) set("DOSCON_MACHINE", "date=" + o.date);
-    for (const auto& [n, v] : o.env) set(n, v);
-    std::vector<std::string> out;
-    for (const auto& [n, v] : env) out.push_back(n + "=" + v);
-    return out;
+    env.set("DOSCON_KEYS", keys.string());
+    env.set("DOSCON_SNAP", snap.string());
+    env.set("DOSCON_CON", "/dev/null");
+    if (!o.date.empty()) env.set("DOSCON_MACHINE", "date=" + o.date);
+    for (const auto& [n, v] : o.env) env.set(n, v);
+    return env.entries();
 }
 
 // A step of Options::keys is one script line: a line break inside would
@@ -90,12 +71,7 @@ int wait_with_deadline(pid_t pid, bool* timed_out) {
             kill(pid, SIGKILL);
         }
     }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    return wait_for_exit(pid);
 }
 
 }  // namespace
@@ -113,11 +89,7 @@ Result run(const std::string& program, const Options& options) {
     std::vector<std::string> env = child_env(options, keys, snap);
     std::vector<std::string> args{program};
     args.insert(args.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = exec_array(args), envp = exec_array(env);
     std::string out_path = options.stdout_file.empty() ? "/dev/null" : options.stdout_file;
     std::string err_path = err.string();
 

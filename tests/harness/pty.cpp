@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -15,7 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "harness/child_process.h"
 
 namespace harness {
 
@@ -36,27 +35,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> child_env(const PtyOptions& o) {
-    std::vector<std::pair<std::string, std::string>> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        size_t eq = entry.find('=');
-        if (eq == std::string::npos || entry.rfind("DOSCON_", 0) == 0) continue;
-        env.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
-    }
-    auto set = [&env](const std::string& name, const std::string& value) {
-        for (auto& [n, v] : env)
-            if (n == name) {
-                v = value;
-                return;
-            }
-        env.emplace_back(name, value);
-    };
-    set("TERM", "xterm-256color");
-    set("LC_ALL", "C.UTF-8");
-    for (const auto& [n, v] : o.env) set(n, v);
-    std::vector<std::string> out;
-    for (const auto& [n, v] : env) out.push_back(n + "=" + v);
-    return out;
+    ChildEnv env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
+    env.set("TERM", "xterm-256color");
+    env.set("LC_ALL", "C.UTF-8");
+    for (const auto& [n, v] : o.env) env.set(n, v);
+    return env.entries();
 }
 
 int colour_index(const VTermColor& c) {
@@ -88,11 +71,7 @@ Pty::Pty(const std::string& program, const PtyOptions& options) : rows_(options.
     std::vector<std::string> env = child_env(options);
     std::vector<std::string> args{program};
     args.insert(args.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = exec_array(args), envp = exec_array(env);
 
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -146,11 +125,8 @@ void Pty::resize(int rows, int cols) {
 void Pty::inject(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
 
 void Pty::reap() {
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
+    exit_code_ = wait_for_exit(pid_);
     exited_ = true;
-    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 bool Pty::pump(int timeout_ms) {

@@ -1,0 +1,34 @@
+// Starting a program of this system as a child and collecting its end: the
+// pieces that headless runs and pseudo-terminal runs share.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harness {
+
+// A child's environment, built from this process's own.
+class ChildEnv {
+public:
+    // This process's environment without the variables that `drop` names.
+    explicit ChildEnv(const std::function<bool(const std::string& name)>& drop);
+    void set(const std::string& name, const std::string& value);  // added or replaced
+    std::vector<std::string> entries() const;                     // "NAME=value"
+
+private:
+    std::vector<std::pair<std::string, std::string>> vars_;
+};
+
+// Pointers to `strings` and a null pointer after them, as execve takes its
+// arguments and environment.
+std::vector<char*> exec_array(std::vector<std::string>& strings);
+
+// Waits for the child `pid` to end: its exit code, 128 + n when signal n
+// ended it, -1 otherwise.
+int wait_for_exit(pid_t pid);
+
+}  // namespace harness
