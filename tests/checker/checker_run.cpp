@@ -23,8 +23,7 @@ harness::Result run_checker(const ScratchDir& dir, std::vector<std::string> args
 }
 
 std::string block(const harness::Screen& s, int first, int last) {
-    std::string out;
-    for (int r = first; r <= last; ++r) out += (r > first ? "\n" : "") + s.row(r);
+    std::string out = s.rows(first, last);
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
