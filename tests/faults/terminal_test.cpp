@@ -1,0 +1,170 @@
+// The checker and the installer on a pseudo-terminal through what a
+// terminal can do to them: terminating signals and a crashing child leave
+// the terminal as it was and the cursor visible; a stop under a job-control
+// shell and the continue, and resizes to 80 x 24, 40 x 10 and back, leave
+// them working to their normal end.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "disks.h"
+#include "harness/headless.h"
+#include "harness/pty.h"
+
+namespace faults {
+namespace {
+
+// The pager's Esc comes alone: the decoder takes it after its pause.
+constexpr const char* kEsc = "\x1b";
+constexpr const char* kPgDn = "\x1b[6~";
+
+void expect_terminal_handed_back(const harness::Pty& pty) {
+    EXPECT_TRUE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    EXPECT_TRUE(pty.cursor_visible());
+}
+
+// Types `keys` and waits until the screen shows `text`.
+bool step(harness::Pty& pty, const std::string& keys, const std::string& text) {
+    pty.send(keys);
+    return pty.wait_for_text(text);
+}
+
+// Types `keys` and waits until the screen's row `row` differs from what it held.
+bool step_to_new_row(harness::Pty& pty, const std::string& keys, int row) {
+    const std::string before = pty.row_text(row);
+    pty.send(keys);
+    return pty.wait_until([&] { return pty.row_text(row) != before; });
+}
+
+struct ProgramCase {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;
+    std::string ready;                               // on the screen once it waits
+    std::function<bool(harness::Pty&)> to_the_end;   // keys from the ready screen on
+    int exit_code;
+    std::string last_text;                           // on the screen at the end
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ProgramCase> programs() {
+    return {
+        {"checker", harness::program_path("duewatch"), {"DUEWATCH.VNT", "CALENDAR.VNT", "/365"},
+         "Press the Esc key to exit",
+         [](harness::Pty& pty) { return step_to_new_row(pty, kPgDn, 5) && step(pty, kEsc, "MOXIL Company"); },
+         0, "MOXIL Company, 2150 Orchard Park Drive"},
+        {"installer", harness::program_path("plnsetup"), {"C:"}, "Is this OK [Y/N]?",
+         [](harness::Pty& pty) {
+             return step(pty, "Y", "===> Install on:") && step(pty, "\r", "Batch Dir =>") &&
+                    step(pty, "\r", "Press a key when ready") && step_to_new_row(pty, " ", 5) &&
+                    step(pty, " ", "Press the Esc key to exit") &&
+                    step(pty, kEsc, "File installation is complete");
+         },
+         0, "File installation is complete"},
+    };
+}
+
+class Terminal : public ::testing::TestWithParam<ProgramCase> {
+protected:
+    harness::PtyOptions options(const std::string& comspec = "") const {
+        harness::PtyOptions o;
+        o.args = GetParam().args;
+        o.env = disks_.env("A", comspec);
+        return o;
+    }
+    void finish(harness::Pty& pty) const {
+        const ProgramCase& c = GetParam();
+        ASSERT_TRUE(c.to_the_end(pty)) << pty.screen_text();
+        ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
+        EXPECT_EQ(pty.exit_code(), c.exit_code) << pty.screen_text();
+        EXPECT_NE(pty.screen_text().find(c.last_text), std::string::npos) << pty.screen_text();
+        expect_terminal_handed_back(pty);
+    }
+    Disks disks_;
+};
+
+TEST_P(Terminal, TerminatingSignalsHandTheTerminalBack) {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(sig);
+        harness::Pty pty(GetParam().program, options());
+        ASSERT_TRUE(pty.wait_for_text(GetParam().ready)) << pty.screen_text();
+        pty.signal(sig);
+        ASSERT_TRUE(pty.wait_exit());
+        EXPECT_EQ(pty.exit_code(), 128 + sig);
+        expect_terminal_handed_back(pty);
+    }
+}
+
+TEST_P(Terminal, StoppedAndContinuedGoesOnWithTheScreenWhole) {
+    harness::PtyOptions o = options();
+    o.args.insert(o.args.begin(), GetParam().program);
+    harness::Pty pty(harness::program_path("job_shell"), o);
+    ASSERT_TRUE(pty.wait_for_text(GetParam().ready)) << pty.screen_text();
+    const std::string whole = pty.screen_text();
+
+    pty.signal(SIGTSTP);
+    ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
+    expect_terminal_handed_back(pty);
+
+    pty.signal(SIGCONT);
+    ASSERT_TRUE(pty.wait_until([&] { return pty.screen_text() == whole; })) << pty.screen_text();
+    EXPECT_FALSE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    finish(pty);
+}
+
+TEST_P(Terminal, ResizedShowsWhatFitsAndGoesOn) {
+    harness::Pty pty(GetParam().program, options());
+    ASSERT_TRUE(pty.wait_for_text(GetParam().ready)) << pty.screen_text();
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 25; ++row) rows.push_back(pty.row_text(row));
+
+    for (auto [height, width] : {std::pair{24, 80}, std::pair{10, 40}, std::pair{25, 80}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        pty.resize(height, width);
+        pty.inject("\x1b[0m\x1b[2J");
+        // Row 1 of both programs holds text: it is back once the redraw came.
+        ASSERT_TRUE(pty.wait_until([&] { return !pty.row_text(1).empty(); })) << pty.screen_text();
+        for (int row = 1; row <= height; ++row) {
+            const std::string shown = pty.row_text(row);
+            EXPECT_EQ(shown, rows[row - 1].substr(0, shown.size())) << "row " << row << "\n"
+                                                                     << pty.screen_text();
+            if (width == 80) {
+                EXPECT_EQ(shown, rows[row - 1]) << "row " << row;
+            }
+        }
+    }
+    finish(pty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Terminal, ::testing::ValuesIn(programs()),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A command interpreter that crashes under the installer's first COPY: the
+// installer says which file failed and ends with exit code 1; the terminal
+// is handed back whole.
+TEST(TerminalInstaller, ACrashingInterpreterEndsTheInstallation) {
+    Disks disks;
+    harness::PtyOptions o;
+    o.args = {"C:"};
+    o.env = disks.env("A", harness::program_path("segv_comspec"));
+    harness::Pty pty(harness::program_path("plnsetup"), o);
+    ASSERT_TRUE(pty.wait_for_text("Is this OK [Y/N]?")) << pty.screen_text();
+    ASSERT_TRUE(step(pty, "Y", "===> Install on:")) << pty.screen_text();
+    pty.send("\r");
+    ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
+    EXPECT_EQ(pty.exit_code(), 1);
+    EXPECT_NE(pty.screen_text().find("segv_comspec: crashing"), std::string::npos) << pty.screen_text();
+    EXPECT_NE(pty.screen_text().find("Error copying PLANORIX.EXE.  Installation not complete."),
+              std::string::npos)
+        << pty.screen_text();
+    expect_terminal_handed_back(pty);
+    EXPECT_FALSE(fs::exists(disks.c() / "MOXIL" / "PLANORIX.EXE"));
+}
+
+}  // namespace
+}  // namespace faults
