@@ -13,19 +13,11 @@
 #include "console/session.h"
 #include "console/signals.h"
 #include "console/snapshot.h"
+#include "console/typed_keys.h"
 
 namespace con {
 
 namespace {
-
-void deliver(Segment& seg, const std::vector<int>& keys) {
-    for (int k : keys) {
-        if (k == 3)
-            set_break();
-        else
-            seg.push_key(k);
-    }
-}
 
 // Reads standard input until it gives at least one key or ends.
 bool keys_from_stdin(Segment& seg) {
@@ -54,7 +46,7 @@ bool keys_from_stdin(Segment& seg) {
         }
         decoder.feed(std::string_view(buf, static_cast<size_t>(n)), keys);
     }
-    deliver(seg, keys);
+    push_typed_keys(seg, keys);
     return !keys.empty();
 }
 
@@ -68,7 +60,7 @@ void headless_wait(Session& s) {
     if (seg.script_path[0]) {
         std::string line;
         if (next_script_line(seg.script_path, &seg.script_pos, &line)) {
-            deliver(seg, parse_key_line(line));
+            push_typed_keys(seg, parse_key_line(line));
             got = true;
         }
     } else {

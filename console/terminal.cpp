@@ -17,6 +17,7 @@
 
 #include "console/render.h"
 #include "console/signals.h"
+#include "console/typed_keys.h"
 
 namespace con {
 
@@ -61,15 +62,6 @@ void read_size(Segment& seg) {
         seg.term_cols = kCols;
     }
     if (seg.term_rows < kRows || seg.term_cols < kCols) seg.too_small = 1;
-}
-
-void push_keys(Segment& seg, const std::vector<int>& keys) {
-    for (int k : keys) {
-        if (k == 3)
-            set_break();
-        else
-            seg.push_key(k);  // a full queue drops the key, as the PC's did
-    }
 }
 
 int open_tty(const char* path) {
@@ -144,7 +136,7 @@ bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
             now - g_last_byte >= milliseconds(KeyDecoder::kEscTimeoutMs)) {
             keys.clear();
             g_decoder.timeout(keys);
-            push_keys(seg, keys);
+            push_typed_keys(seg, keys);
             continue;
         }
         Clock::time_point until = deadline;
@@ -169,7 +161,7 @@ bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
                 g_last_byte = Clock::now();
                 keys.clear();
                 g_decoder.feed(std::string_view(buf, static_cast<size_t>(got)), keys);
-                push_keys(seg, keys);
+                push_typed_keys(seg, keys);
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // The terminal hung up: no key can ever come.
                 set_break();
