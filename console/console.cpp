@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "console/signals.h"
 #include "console/snapshot.h"
 #include "console/terminal.h"
+#include "console/write_all.h"
 
 namespace con {
 
@@ -151,14 +151,8 @@ void shutdown() {
     if (!s.owner) return;
     if (s.seg->snap_path[0])
         append_snapshot(s.seg->snap_path, s.seg->screen, "end", program_invocation_short_name);
-    std::string text = screen_text(s.seg->screen);
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(2, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
+    const std::string text = screen_text(s.seg->screen);
+    write_all(2, text.data(), text.size());
 }
 
 }  // namespace con

@@ -3,9 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "console/cp437.h"
+#include "console/write_all.h"
 
 namespace con {
 
@@ -39,16 +38,10 @@ std::string snapshot_record(const ScreenCells& s, const char* kind, const char* 
 bool append_snapshot(const char* path, const ScreenCells& s, const char* kind, const char* program) {
     int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    std::string rec = snapshot_record(s, kind, program);
-    size_t done = 0;
-    while (done < rec.size()) {
-        ssize_t n = ::write(fd, rec.data() + done, rec.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
+    const std::string rec = snapshot_record(s, kind, program);
+    const bool written = write_all(fd, rec.data(), rec.size());
     close(fd);
-    return done == rec.size();
+    return written;
 }
 
 std::string screen_text(const ScreenCells& s) {

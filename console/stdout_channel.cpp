@@ -1,14 +1,12 @@
 // Standard output: into the screen at the cursor when descriptor 1 is the
 // console, else to descriptor 1 in DOS text mode.
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <string>
 
 #include "console/console.h"
 #include "console/format.h"
 #include "console/session.h"
+#include "console/write_all.h"
 
 namespace con {
 
@@ -29,13 +27,7 @@ void stdout_write(const char* bytes, int len) {
         if (bytes[i] == '\n') out += '\r';
         out += bytes[i];
     }
-    size_t done = 0;
-    while (done < out.size()) {
-        ssize_t n = ::write(1, out.data() + done, out.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // nowhere to write: DOS dropped it too
-        done += static_cast<size_t>(n);
-    }
+    write_all(1, out.data(), out.size());  // when it fails, DOS dropped it too
 }
 
 int stdout_print(const char* fmt, ...) {

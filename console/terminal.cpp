@@ -18,6 +18,7 @@
 #include "console/render.h"
 #include "console/signals.h"
 #include "console/typed_keys.h"
+#include "console/write_all.h"
 
 namespace con {
 
@@ -27,21 +28,8 @@ int g_fd = -1;
 KeyDecoder g_decoder;
 Clock::time_point g_last_byte;
 
-void write_all(int fd, const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-            if (errno == EAGAIN) {
-                pollfd p{fd, POLLOUT, 0};
-                poll(&p, 1, 100);
-            }
-            continue;
-        }
-        if (n <= 0) return;  // the terminal is gone
-        done += static_cast<size_t>(n);
-    }
-}
+// What cannot be written is lost: the terminal is gone.
+void send(const std::string& s) { write_all(g_fd, s.data(), s.size()); }
 
 bool locale_is_utf8() {
     locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
@@ -123,7 +111,7 @@ void terminal_flush(Segment& seg) {
         out += '\a';
         seg.bells_sent = seg.screen.bells;
     }
-    write_all(g_fd, out);
+    send(out);
 }
 
 bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
@@ -194,10 +182,10 @@ void terminal_finish(Segment& seg) {
         out += "\x1b[H";
     }
     out += "\x1b[?25h";
-    write_all(g_fd, out);
+    send(out);
     restore_terminal();
     if (seg.too_small) {
-        write_all(g_fd, "The terminal was smaller than 80 x 25; part of the screen was not shown.\r\n");
+        send("The terminal was smaller than 80 x 25; part of the screen was not shown.\r\n");
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "console/write_all.h"
+
 namespace shell {
 namespace {
 
@@ -34,19 +36,6 @@ private:
     int fd_;
 };
 
-bool write_all(int out, const char* data, size_t len) {
-    while (len > 0) {
-        ssize_t n = ::write(out, data, len);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        len -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // Appends all of `in` to `out`; false with errno set on failure, and
 // `read_failed` telling a failed read from a failed write.
 bool append_file(int in, int out, bool* read_failed) {
@@ -73,7 +62,7 @@ bool append_file(int in, int out, bool* read_failed) {
             *read_failed = true;
             return false;
         }
-        if (!write_all(out, buf, static_cast<size_t>(n))) return false;
+        if (!con::write_all(out, buf, static_cast<size_t>(n))) return false;
     }
 }
 

@@ -1,0 +1,13 @@
+// Writing a whole buffer to a descriptor.
+#pragma once
+
+#include <cstddef>
+
+namespace con {
+
+// Writes every byte, again after an interrupted write and, on a descriptor
+// that would block, once it can take more. False when a write fails (errno
+// tells why) or takes nothing.
+bool write_all(int fd, const char* data, std::size_t size);
+
+}  // namespace con
