@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/date_text.h"
 #include "console/dos_internal.h"
 
 namespace dos {
@@ -92,22 +93,13 @@ bool parse_count(std::string_view text, int64_t* out) {
     return true;
 }
 
-bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
 // "YYYY-MM-DD" within the years a DOS clock can hold (1980 to 2107).
 bool parse_date(std::string_view text, Machine* m) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    int64_t y, mo, d;
-    if (!parse_count(text.substr(0, 4), &y) || !parse_count(text.substr(5, 2), &mo) ||
-        !parse_count(text.substr(8, 2), &d))
-        return false;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1980 || y > 2107 || mo < 1 || mo > 12 || d < 1) return false;
-    const int last = kDays[mo - 1] + (mo == 2 && leap_year(static_cast<int>(y)) ? 1 : 0);
-    if (d > last) return false;
-    m->year = static_cast<int>(y);
-    m->month = static_cast<int>(mo);
-    m->day = static_cast<int>(d);
+    const std::optional<Date> date = parse_date_text(text);
+    if (!date || date->year < 1980 || date->year > 2107) return false;
+    m->year = date->year;
+    m->month = date->month;
+    m->day = date->day;
     return true;
 }
 

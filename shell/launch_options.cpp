@@ -6,6 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+
+#include "console/date_text.h"
 
 namespace shell {
 
@@ -54,8 +57,6 @@ std::pair<int, std::string> lettered_value(const std::string& option, const std:
     return {letter_or_fail(option, text.substr(0, eq)), text.substr(eq + 1)};
 }
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
 bool parse_number(const std::string& s, int64_t* out) {
     if (s.empty()) return false;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
@@ -63,20 +64,13 @@ bool parse_number(const std::string& s, int64_t* out) {
 }
 
 void parse_date(const std::string& text, LaunchOptions* o) {
-    Failure bad{"--date: expected a date YYYY-MM-DD from 1980 to 2099, not '" + text + "'"};
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw bad;
-    int64_t y = 0, m = 0, d = 0;
-    if (!parse_number(text.substr(0, 4), &y) || !parse_number(text.substr(5, 2), &m) ||
-        !parse_number(text.substr(8, 2), &d)) {
-        throw bad;
+    const std::optional<dos::Date> date = dos::parse_date_text(text);
+    if (!date || date->year < 1980 || date->year > 2099) {
+        throw Failure{"--date: expected a date YYYY-MM-DD from 1980 to 2099, not '" + text + "'"};
     }
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1980 || y > 2099 || m < 1 || m > 12 || d < 1) throw bad;
-    int days = kDays[m - 1] + (m == 2 && leap(static_cast<int>(y)) ? 1 : 0);
-    if (d > days) throw bad;
-    o->year = static_cast<int>(y);
-    o->month = static_cast<int>(m);
-    o->day = static_cast<int>(d);
+    o->year = date->year;
+    o->month = date->month;
+    o->day = date->day;
 }
 
 std::string absolute_directory(const std::string& option, int drive, const std::string& dir) {
