@@ -3,34 +3,19 @@
 // arrive (all at once or in small pieces, so lines run across refills); the
 // rest is the file. Every stored entry must be due within the window, the
 // table never holds more than its 200 entries, and the sort orders it.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "checker/calendar.h"
 #include "checker/due_table.h"
 #include "checker/scan.h"
+#include "tests/checker/memory_source.h"
 
 namespace {
-
-class PieceSource : public checker::ByteSource {
-public:
-    PieceSource(std::string_view data, std::size_t piece) : data_(data), piece_(piece) {}
-    std::size_t read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min({size, piece_, data_.size() - pos_});
-        std::memcpy(buf, data_.data() + pos_, n);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    std::string_view data_;
-    std::size_t piece_;
-    std::size_t pos_ = 0;
-};
 
 void require(bool ok) {
     if (!ok) std::abort();
@@ -50,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static checker::DueTable table;
     require(table.allocate());
     const checker::Calendar cal(year, month, day);
-    PieceSource source(file, piece);
+    MemorySource source(std::string(file), piece);
     const bool identified = checker::scan_source(source, window, cal, table);
     require(identified || table.count() == 0);
     require(table.count() >= 0 && table.count() <= checker::DueTable::kCapacity);
