@@ -18,6 +18,10 @@ struct Stream {
     // A replacement file: written under temp_host, put in place of target_host.
     bool replacement = false;
     std::string temp_host, target_host;
+    // An append: the file's length before it ("at": without the end marks
+    // that were cut) and how many end marks were cut, to take it back.
+    long long append_base = -1;
+    int end_marks = 0;
 };
 
 namespace detail {
@@ -40,6 +44,11 @@ bool is_open(const Stream* s);
 // Flushes (with fsync when `sync`), closes and forgets the stream, and frees
 // it; false when any write, the flush or the close failed.
 bool finish_stream(Stream* s, bool sync);
+
+// finish_stream for a stream that is no replacement file; an append that
+// could not be written completely is taken back, so the file keeps exactly
+// the bytes it had.
+bool finish_plain(Stream* s);
 
 }  // namespace detail
 }  // namespace dos

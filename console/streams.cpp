@@ -27,8 +27,8 @@ std::vector<Stream*>& registry() {
 }
 
 // Cuts the run of end-of-file bytes at the end of the file, so that text
-// appended behind it can be read.
-bool strip_trailing_eof(int fd) {
+// appended behind it can be read; *kept is the length that stays.
+bool strip_trailing_eof(int fd, off_t* kept) {
     struct stat st;
     if (fstat(fd, &st) != 0) return false;
     off_t end = st.st_size;
@@ -42,7 +42,16 @@ bool strip_trailing_eof(int fd) {
         end = start + static_cast<off_t>(keep);
         if (keep > 0) break;
     }
+    *kept = end;
     return end == st.st_size || ftruncate(fd, end) == 0;
+}
+
+// The file back at `base` bytes with its `marks` end marks after them.
+void undo_append(int fd, off_t base, int marks) {
+    if (ftruncate(fd, base) != 0) return;
+    const char mark = kEndOfFile;
+    for (int i = 0; i < marks; ++i)
+        if (pwrite(fd, &mark, 1, base + i) != 1) return;
 }
 
 // The next byte as the stream's mode reads it, or EOF at the end.
@@ -111,13 +120,25 @@ bool finish_stream(Stream* s, bool sync) {
     return ok;
 }
 
+bool finish_plain(Stream* s) {
+    const long long base = s->append_base;
+    const int marks = s->end_marks;
+    const int fd = base >= 0 ? fcntl(fileno(s->file), F_DUPFD_CLOEXEC, 0) : -1;
+    const bool ok = finish_stream(s, false);
+    if (fd >= 0) {
+        if (!ok) undo_append(fd, static_cast<off_t>(base), marks);
+        ::close(fd);
+    }
+    return ok;
+}
+
 void close_all_streams() {
     while (!registry().empty()) {
         Stream* s = registry().back();
         if (s->replacement)
             discard_replacement(s);
         else
-            finish_stream(s, false);
+            finish_plain(s);
     }
 }
 
@@ -143,17 +164,27 @@ Stream* open(const char* path, const char* mode) {
         flags |= (m.text ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
     const int fd = ::open(r->host.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (m.kind == 'a' && m.text && !detail::strip_trailing_eof(fd))) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return nullptr;
     }
-    return detail::make_stream(fd, m);
+    off_t kept = st.st_size;
+    if (m.kind == 'a' && m.text && !detail::strip_trailing_eof(fd, &kept)) {
+        ::close(fd);
+        return nullptr;
+    }
+    Stream* s = detail::make_stream(fd, m);
+    if (s != nullptr && m.kind == 'a') {
+        s->append_base = kept;
+        s->end_marks = static_cast<int>(st.st_size - kept);
+    }
+    return s;
 }
 
 int close(Stream* s) {
     if (!detail::usable(s)) return -1;
     if (s->replacement) return commit_replacement(s);
-    return detail::finish_stream(s, false) ? 0 : -1;
+    return detail::finish_plain(s) ? 0 : -1;
 }
 
 char* read_line(char* buf, int size, Stream* s) {

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -257,35 +258,31 @@ TEST(Pty, RedrawsWholeAfterContinueAndResize) {
     EXPECT_EQ(pty.output().find("smaller than"), std::string::npos);
 }
 
-// 80 x 24, 40 x 10 and back: each time what fits of the same screen, and
-// nothing else.
+// 80 x 24, 40 x 10 and back: each time what fits of the same screen, in its
+// colours, and nothing else.
 TEST(Pty, ResizesShowWhatFitsOfTheSameScreen) {
     harness::Pty pty(probe_path(), probe_args({"colours"}));
     ASSERT_TRUE(pty.wait_for_text("READY"));
-    std::vector<std::vector<harness::PtyCell>> full(25);
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) full[row - 1].push_back(pty.cell(col, row));
-    const std::string whole = pty.screen_text();
+    using Cells = std::vector<std::vector<std::tuple<std::string, int, int, bool>>>;
+    const auto cells = [&](int rows, int cols) {
+        Cells out(static_cast<size_t>(rows));
+        for (int row = 1; row <= rows; ++row)
+            for (int col = 1; col <= cols; ++col) {
+                const harness::PtyCell c = pty.cell(col, row);
+                out[row - 1].emplace_back(c.ch, c.fg, c.bg, c.blink);
+            }
+        return out;
+    };
+    const Cells whole = cells(25, 80);
 
     for (auto [rows, cols] : {std::pair{24, 80}, std::pair{10, 40}, std::pair{25, 80}}) {
         SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
+        Cells fits(whole.begin(), whole.begin() + rows);
+        for (auto& row : fits) row.resize(static_cast<size_t>(cols));
         pty.resize(rows, cols);
         pty.inject("\x1b[0m\x1b[2J");
-        const int ready_row = 10;
-        if (rows >= ready_row) {
-            ASSERT_TRUE(pty.wait_until([&] { return pty.row_text(ready_row) == "READY"; }))
-                << pty.screen_text();
-        }
-        for (int row = 1; row <= rows; ++row)
-            for (int col = 1; col <= cols; ++col) {
-                const harness::PtyCell got = pty.cell(col, row), want = full[row - 1][col - 1];
-                ASSERT_EQ(got.ch, want.ch) << col << "," << row << "\n" << pty.screen_text();
-                ASSERT_EQ(got.fg, want.fg) << col << "," << row;
-                ASSERT_EQ(got.bg, want.bg) << col << "," << row;
-                ASSERT_EQ(got.blink, want.blink) << col << "," << row;
-            }
+        ASSERT_TRUE(pty.wait_until([&] { return cells(rows, cols) == fits; })) << pty.screen_text();
     }
-    EXPECT_EQ(pty.screen_text(), whole);
     pty.send("x");
     ASSERT_TRUE(pty.wait_exit());
     EXPECT_EQ(pty.exit_code(), 0);

@@ -117,26 +117,30 @@ TEST_P(Terminal, StoppedAndContinuedGoesOnWithTheScreenWhole) {
     finish(pty);
 }
 
+using Glyphs = std::vector<std::vector<std::string>>;
+
+// The glyphs of the terminal's top-left `height` x `width` cells.
+Glyphs glyphs(const harness::Pty& pty, int height, int width) {
+    Glyphs rows(static_cast<size_t>(height));
+    for (int row = 1; row <= height; ++row)
+        for (int col = 1; col <= width; ++col) rows[row - 1].push_back(pty.cell(col, row).ch);
+    return rows;
+}
+
 TEST_P(Terminal, ResizedShowsWhatFitsAndGoesOn) {
     harness::Pty pty(GetParam().program, options());
     ASSERT_TRUE(pty.wait_for_text(GetParam().ready)) << pty.screen_text();
-    std::vector<std::string> rows;
-    for (int row = 1; row <= 25; ++row) rows.push_back(pty.row_text(row));
+    const Glyphs whole = glyphs(pty, 25, 80);
 
     for (auto [height, width] : {std::pair{24, 80}, std::pair{10, 40}, std::pair{25, 80}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Glyphs fits(whole.begin(), whole.begin() + height);
+        for (auto& row : fits) row.resize(static_cast<size_t>(width));
         pty.resize(height, width);
         pty.inject("\x1b[0m\x1b[2J");
-        // Row 1 of both programs holds text: it is back once the redraw came.
-        ASSERT_TRUE(pty.wait_until([&] { return !pty.row_text(1).empty(); })) << pty.screen_text();
-        for (int row = 1; row <= height; ++row) {
-            const std::string shown = pty.row_text(row);
-            EXPECT_EQ(shown, rows[row - 1].substr(0, shown.size())) << "row " << row << "\n"
-                                                                     << pty.screen_text();
-            if (width == 80) {
-                EXPECT_EQ(shown, rows[row - 1]) << "row " << row;
-            }
-        }
+        // What fits of the same screen, and nothing else, once the redraw is in.
+        ASSERT_TRUE(pty.wait_until([&] { return glyphs(pty, height, width) == fits; }))
+            << pty.screen_text();
     }
     finish(pty);
 }
