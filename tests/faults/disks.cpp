@@ -1,53 +1,10 @@
 #include "disks.h"
 
-#include <stdlib.h>
-
-#include <stdexcept>
-
 #include "console/machine.h"
 #include "harness/files.h"
 #include "harness/headless.h"
 
 namespace faults {
-namespace {
-
-const fs::path kImage = fs::path(BUILD_DIR) / "diskette";
-
-bool is_diskette_file(const fs::directory_entry& entry) {
-    const std::string name = entry.path().filename().string();
-    return entry.is_regular_file() && name.find('.') != std::string::npos &&
-           name != "cmake_install.cmake" && name != "CTestTestfile.cmake";
-}
-
-}  // namespace
-
-Disks::Disks() {
-    std::string templ = (fs::temp_directory_path() / "faults-XXXXXX").string();
-    if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = fs::canonical(templ);
-    a_ = root_ / "a";
-    c_ = root_ / "c";
-    fs::create_directories(a_);
-    fs::create_directories(c_ / "DOS");
-    for (const auto& entry : fs::directory_iterator(kImage))
-        if (is_diskette_file(entry)) fs::copy_file(entry.path(), a_ / entry.path().filename());
-    harness::write_file(c_ / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
-}
-
-Disks::~Disks() {
-    std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(root_, ec))
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-}
-
-const fs::path& Disks::d() {
-    if (d_.empty()) {
-        d_ = root_ / "d";
-        fs::create_directories(d_);
-    }
-    return d_;
-}
 
 std::vector<std::string> Disks::doscmd_args(const std::vector<std::string>& rest) const {
     std::vector<std::string> args = {"--mount", "A=" + a_.string(), "--readonly", "A",
@@ -85,7 +42,5 @@ std::map<std::string, std::string> files_below(const fs::path& dir) {
             files[fs::relative(entry.path(), dir).string()] = harness::read_file(entry.path());
     return files;
 }
-
-std::string diskette_file(const std::string& name) { return harness::read_file(kImage / name); }
 
 }  // namespace faults

@@ -9,21 +9,17 @@
 #include <utility>
 #include <vector>
 
+#include "harness/diskette.h"
+#include "harness/install_disks.h"
+
 namespace faults {
 
 namespace fs = std::filesystem;
 
-class Disks {
+// D: is mounted once made.
+class Disks : public harness::InstallDisks {
 public:
-    Disks();
-    ~Disks();
-    Disks(const Disks&) = delete;
-    Disks& operator=(const Disks&) = delete;
-
-    const fs::path& a() const { return a_; }
-    const fs::path& c() const { return c_; }
-    // Another folder, mounted as drive D: once asked for.
-    const fs::path& d();
+    Disks() : InstallDisks("faults-") {}
 
     // doscmd's options that mount the drives (A: current, write-protected,
     // C: with a fixed free space) and pin the date, then `rest`.
@@ -35,15 +31,11 @@ public:
     // COMSPEC.
     std::vector<std::pair<std::string, std::string>> env(const std::string& readonly = "A",
                                                          const std::string& comspec = "") const;
-
-private:
-    fs::path root_, a_, c_, d_;
 };
 
 // Every file below `dir`, hidden host names included, by relative path.
 std::map<std::string, std::string> files_below(const fs::path& dir);
 
-// The diskette's file `name` from the built image.
-std::string diskette_file(const std::string& name);
+using harness::diskette_file;
 
 }  // namespace faults

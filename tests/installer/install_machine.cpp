@@ -1,23 +1,9 @@
 #include "install_machine.h"
 
-
 #include "console/machine.h"
 #include "harness/doscmd.h"
 
 namespace install_test {
-
-namespace {
-
-const fs::path kImage = fs::path(BUILD_DIR) / "diskette";
-
-// The files of the image; the folder also holds the build system's own.
-bool is_diskette_file(const fs::directory_entry& entry) {
-    const std::string name = entry.path().filename().string();
-    return entry.is_regular_file() && name.find('.') != std::string::npos &&
-           name != "cmake_install.cmake";
-}
-
-}  // namespace
 
 std::string refreshed(std::string settings) {
     settings.resize(109, '\0');
@@ -26,22 +12,6 @@ std::string refreshed(std::string settings) {
 }
 
 std::vector<std::string> default_keys() { return {"Y", "<Enter>", "<Enter>", " ", " ", "<Esc>"}; }
-
-Machine::Machine() {
-    a_ = tree_.dir("a");
-    c_ = tree_.dir("c");
-    tree_.dir("c/DOS");
-    for (const auto& entry : fs::directory_iterator(kImage))
-        if (is_diskette_file(entry)) fs::copy_file(entry.path(), a_ / entry.path().filename());
-    write_file(c_ / "AUTOEXEC.BAT", "PATH C:\\DOS\r\n");
-}
-
-const fs::path& Machine::d() {
-    if (d_.empty()) {
-        d_ = tree_.dir("d");
-    }
-    return d_;
-}
 
 harness::Result Machine::install(const std::vector<std::string>& keys,
                                  const std::vector<std::string>& options,
@@ -56,7 +26,7 @@ harness::Result Machine::install(const std::vector<std::string>& keys,
     }
     o.args.insert(o.args.end(), options.begin(), options.end());
     o.keys = keys;
-    o.cwd = tree_.root().string();
+    o.cwd = root().string();
     o.date = "2026-12-22";
     return harness::run_doscmd(o, command);
 }
@@ -126,7 +96,5 @@ void expect_files(const fs::path& dir, const std::map<std::string, std::string>&
                                             << " bytes, expected " << bytes.size();
     }
 }
-
-std::string diskette_file(const std::string& name) { return read_file(kImage / name); }
 
 }  // namespace install_test

@@ -12,10 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/diskette.h"
 #include "harness/files.h"
 #include "harness/headless.h"
 #include "harness/moxil_launchers.h"
-#include "harness/temp_tree.h"
+#include "harness/install_disks.h"
 
 namespace install_test {
 
@@ -33,13 +34,10 @@ std::string refreshed(std::string settings);
 // and Esc for the checker's pager.
 std::vector<std::string> default_keys();
 
-class Machine {
+// D: is mounted once made.
+class Machine : public harness::InstallDisks {
 public:
-    Machine();
-
-    const fs::path& a() const { return a_; }
-    const fs::path& c() const { return c_; }
-    const fs::path& d();  // created on first use, mounted from then on
+    Machine() : InstallDisks("install-") {}
 
     // Runs `command` inside doscmd with the drives mounted, A: current and
     // the date pinned; `options` are further doscmd options.
@@ -52,10 +50,6 @@ public:
     harness::Result run(const std::string& program, const std::vector<std::string>& args,
                         const std::vector<std::string>& keys,
                         const std::vector<std::pair<std::string, std::string>>& env = {}) const;
-
-private:
-    harness::TempTree tree_{"install-"};
-    fs::path a_, c_, d_;
 };
 
 using harness::read_file;
@@ -75,7 +69,6 @@ int row_starting(const harness::Screen& screen, const std::string& text);
 // files_below gives them), each byte for byte.
 void expect_files(const fs::path& dir, const std::map<std::string, std::string>& expected);
 
-// The diskette's file `name` from the built image.
-std::string diskette_file(const std::string& name);
+using harness::diskette_file;
 
 }  // namespace install_test

@@ -1,5 +1,6 @@
 #include "plnsetup_machine.h"
 
+#include "harness/diskette.h"
 #include "harness/doscmd.h"
 
 namespace plnsetup_test {
@@ -7,13 +8,10 @@ namespace plnsetup_test {
 Machine::Machine(bool whole_diskette) {
     diskette_ = tree_.dir("diskette");
     disk_ = tree_.dir("disk");
-    const fs::path plnsetup = harness::program_path("plnsetup");
-    if (whole_diskette) {
-        for (const fs::directory_entry& e : fs::directory_iterator(plnsetup.parent_path() / "diskette"))
-            if (e.is_regular_file()) fs::copy_file(e.path(), diskette_ / e.path().filename());
-    } else {
-        fs::copy_file(plnsetup, diskette_ / "PLNSETUP.EXE");
-    }
+    if (whole_diskette)
+        harness::copy_diskette(diskette_);
+    else
+        fs::copy_file(harness::program_path("plnsetup"), diskette_ / "PLNSETUP.EXE");
 }
 
 void Machine::write_disk(const std::string& name, const std::string& bytes) const {

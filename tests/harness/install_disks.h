@@ -1,0 +1,31 @@
+// The drives of a whole installation, in a temporary folder that goes away
+// with the object: A: a copy of the built diskette image, C: a hard disk
+// with C:\DOS and a C:\AUTOEXEC.BAT whose PATH line names it, and D: an
+// empty folder once asked for.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "harness/temp_tree.h"
+
+namespace harness {
+
+class InstallDisks {
+public:
+    // `prefix` names the temporary folder.
+    explicit InstallDisks(const std::string& prefix);
+
+    const std::filesystem::path& root() const { return tree_.root(); }
+    const std::filesystem::path& a() const { return a_; }
+    const std::filesystem::path& c() const { return c_; }
+    const std::filesystem::path& d();  // made on first use
+
+private:
+    TempTree tree_;
+
+protected:
+    std::filesystem::path a_, c_, d_;  // d_ empty until made
+};
+
+}  // namespace harness
