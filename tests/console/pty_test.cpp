@@ -10,8 +10,11 @@
 
 #include "harness/headless.h"
 #include "harness/pty.h"
+#include "harness/pty_expect.h"
 
 namespace {
+
+using harness::expect_terminal_handed_back;
 
 std::string probe_path() { return harness::program_path("con_probe"); }
 
@@ -23,11 +26,6 @@ harness::PtyOptions probe_args(std::vector<std::string> args) {
 
 // The ANSI palette index that a DOS colour should arrive as.
 int ansi_index(int dos) { return (dos & 8) | (dos & 2) | ((dos & 1) << 2) | ((dos & 4) >> 2); }
-
-void expect_terminal_handed_back(const harness::Pty& pty) {
-    EXPECT_TRUE(harness::same_settings(pty.termios_before(), pty.termios_now()));
-    EXPECT_TRUE(pty.cursor_visible());
-}
 
 TEST(Pty, EveryColourPairAndBlinkAsTheScreenHoldsThem) {
     harness::Pty pty(probe_path(), probe_args({"colours"}));

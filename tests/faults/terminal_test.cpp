@@ -14,18 +14,16 @@
 #include "disks.h"
 #include "harness/headless.h"
 #include "harness/pty.h"
+#include "harness/pty_expect.h"
 
 namespace faults {
 namespace {
 
+using harness::expect_terminal_handed_back;
+
 // The pager's Esc comes alone: the decoder takes it after its pause.
 constexpr const char* kEsc = "\x1b";
 constexpr const char* kPgDn = "\x1b[6~";
-
-void expect_terminal_handed_back(const harness::Pty& pty) {
-    EXPECT_TRUE(harness::same_settings(pty.termios_before(), pty.termios_now()));
-    EXPECT_TRUE(pty.cursor_visible());
-}
 
 // Types `keys` and waits until the screen shows `text`.
 bool step(harness::Pty& pty, const std::string& keys, const std::string& text) {
