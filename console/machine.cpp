@@ -43,10 +43,12 @@ int hex_digit(char c) {
     return -1;
 }
 
-// False for a broken %XX escape or an escaped NUL.
+// False for a broken %XX escape or a NUL, escaped or not: no value holds
+// one, and the encoding could not give it back.
 bool unescape(std::string_view text, std::string* out) {
     std::string value;
     for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\0') return false;
         if (text[i] != '%') {
             value += text[i];
             continue;

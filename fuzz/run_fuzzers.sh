@@ -8,7 +8,7 @@ set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-names=(event_file autoexec keys batch paths)
+names=(event_file autoexec keys batch paths machine)
 status=0
 summary=()
 mkdir -p "$build/fuzz-crash"

@@ -2,6 +2,8 @@
 // form, broken texts, and the defaults.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/machine.h"
 
 namespace {
@@ -86,6 +88,19 @@ TEST(MachineEncoding, BrokenTextLeavesTheMachineAlone) {
         m.dos_path = "untouched";
         EXPECT_FALSE(dos::decode_machine(text, &m)) << text;
         EXPECT_EQ(m.dos_path, "untouched") << text;
+    }
+}
+
+// Found by fuzzing: a raw NUL was taken into a value, whose encoding ("%00")
+// then no longer decoded.
+TEST(MachineEncoding, ARawNulIsRefusedLikeAnEscapedOne) {
+    using namespace std::string_literals;
+    for (const std::string& text : {"path=C:\0X"s, "drive=C,/x\0y,%5C,rw,-"s,
+                                    "cur=C date=2026-12-22 path=C:5CMOXIL,$w,05\x0e\0\0\0\0\0\0\00000"s}) {
+        dos::Machine m;
+        m.dos_path = "untouched";
+        EXPECT_FALSE(dos::decode_machine(text, &m)) << text.size();
+        EXPECT_EQ(m.dos_path, "untouched");
     }
 }
 

@@ -1,0 +1,44 @@
+// The machine's encoding in DOSCON_MACHINE, which a program takes from its
+// environment: any text either is refused or decodes to a machine whose
+// encoding decodes to the same machine again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "console/machine.h"
+
+namespace {
+
+void require(bool ok) {
+    if (!ok) std::abort();
+}
+
+bool same(const dos::Machine& a, const dos::Machine& b) {
+    if (a.current != b.current || a.dos_path != b.dos_path || a.year != b.year ||
+        a.month != b.month || a.day != b.day)
+        return false;
+    for (int i = 0; i < dos::kDrives; ++i) {
+        const dos::Drive &x = a.drives[i], &y = b.drives[i];
+        if (x.mounted != y.mounted) return false;
+        if (x.mounted && (x.root != y.root || x.cwd != y.cwd || x.readonly != y.readonly ||
+                          x.fixed_free != y.fixed_free))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    dos::Machine first;
+    if (!dos::decode_machine(text, &first)) return 0;
+    require(first.current >= 0 && first.current < dos::kDrives && first.drives[first.current].mounted);
+    for (const dos::Drive& d : first.drives)
+        if (d.mounted) require(!d.root.empty() && d.root[0] == '/' && !d.cwd.empty() && d.cwd[0] == '\\');
+    dos::Machine again;
+    require(dos::decode_machine(dos::encode_machine(first), &again));
+    require(same(first, again));
+    return 0;
+}
