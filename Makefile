@@ -26,11 +26,12 @@ asan-test:
 
 # The fuzz targets of fuzz/ built with clang, libFuzzer, ASan and UBSan in
 # $(FUZZ)/, each run for FUZZ_SECONDS from its seed corpus; a crash fails.
+# FUZZ_SEED=N repeats the same inputs (0, the default, takes a fresh seed).
 fuzz:
 	@test -f $(FUZZ)/CMakeCache.txt || $(CMAKE) -S . -B $(FUZZ) -G Ninja -DBUILD_FUZZERS=ON \
 		-DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
-	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS)
+	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 # clang-tidy (checks in .clang-tidy) over the programs' sources, and cppcheck
 # over every source, tests included; any finding fails.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run_fuzzers.sh BUILD_DIR SECONDS: runs each fuzz target for SECONDS from its
+# run_fuzzers.sh BUILD_DIR SECONDS [SEED]: runs each fuzz target for SECONDS from its
 # seed corpus (fuzz/corpus/NAME/, never written to) into a working corpus in
 # BUILD_DIR/fuzz-corpus/NAME/, then prints one line per target: executions,
 # coverage (libFuzzer's cov:) and whether it found a crash. A crash input is
@@ -7,6 +7,8 @@
 set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 seconds=${2:-60}
+# A fixed seed makes a run repeat the same inputs (CI uses one); none means a fresh one.
+seed=${3:-0}
 here=$(cd "$(dirname "$0")" && pwd)
 names=(event_file autoexec keys batch paths machine)
 status=0
@@ -16,7 +18,7 @@ for name in "${names[@]}"; do
   work="$build/fuzz-corpus/$name"
   log="$build/fuzz-$name.log"
   mkdir -p "$work"
-  "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz_$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/fuzz-crash/$name-" \
       "$work" "$here/corpus/$name" >"$log" 2>&1
   rc=$?
