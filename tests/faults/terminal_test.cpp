@@ -153,14 +153,14 @@ TEST(TerminalInstaller, ACrashingInterpreterEndsTheInstallation) {
     Disks disks;
     harness::PtyOptions o;
     o.args = {"C:"};
-    o.env = disks.env("A", harness::program_path("segv_comspec"));
+    o.env = disks.env("A", harness::program_path("crashing_shell"));
     harness::Pty pty(harness::program_path("plnsetup"), o);
     ASSERT_TRUE(pty.wait_for_text("Is this OK [Y/N]?")) << pty.screen_text();
     ASSERT_TRUE(step(pty, "Y", "===> Install on:")) << pty.screen_text();
     pty.send("\r");
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_EQ(pty.exit_code(), 1);
-    EXPECT_NE(pty.screen_text().find("segv_comspec: crashing"), std::string::npos) << pty.screen_text();
+    EXPECT_NE(pty.screen_text().find("crashing_shell: crashing"), std::string::npos) << pty.screen_text();
     EXPECT_NE(pty.screen_text().find("Error copying PLANORIX.EXE.  Installation not complete."),
               std::string::npos)
         << pty.screen_text();

@@ -7,7 +7,7 @@
 
 int main() {
     con::init();
-    con::stdout_print("segv_comspec: crashing\r\n");
+    con::stdout_print("crashing_shell: crashing\r\n");
     con::flush();
     std::raise(SIGSEGV);
     return 0;
