@@ -41,6 +41,13 @@ public:
         return read_line_slow(limit);
     }
 
+    // The next `n` bytes (n <= kBufferSize) when they all lie in the buffer,
+    // else null; they stay valid until the next read. Lets a caller take a
+    // line of a known form without the copy or the separate search a read
+    // makes; skip() then consumes what it took.
+    const char* peek(std::size_t n) const { return end_ - pos_ >= n ? buf_.data() + pos_ : nullptr; }
+    void skip(std::size_t n) { pos_ += n; }
+
     // True once a read has met the end of the data: right after a last line
     // without a line feed, or at the read that found nothing.
     bool at_eof() const { return eof_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,13 @@ struct Read {
     std::vector<std::string> entries;
 };
 
-Read read_file(const std::string& data, std::size_t capacity = 1000) {
-    MemorySource src(data, 5);  // small pieces: lines cross refills
+// Small pieces make lines cross refills; whole buffers let every line lie
+// in the buffer, the reader's fast paths.
+constexpr std::size_t kSmallPieces = 5, kWholeBuffers = std::string::npos;
+
+Read read_file(const std::string& data, std::size_t capacity = 1000,
+               std::size_t piece = kSmallPieces) {
+    MemorySource src(data, piece);
     LineReader in(src);
     Collect sink(capacity);
     Read r;
@@ -139,10 +145,39 @@ std::vector<Fixture> fixtures() {
 }
 
 TEST(BlockReader, Fixtures) {
-    for (const Fixture& f : fixtures()) {
-        const Read r = read_file(kId + f.body);
-        EXPECT_TRUE(r.identified) << f.what;
-        EXPECT_EQ(r.entries, f.entries) << f.what;
+    for (const std::size_t piece : {kSmallPieces, kWholeBuffers})
+        for (const Fixture& f : fixtures()) {
+            const Read r = read_file(kId + f.body, 1000, piece);
+            EXPECT_TRUE(r.identified) << f.what << ", pieces of " << piece;
+            EXPECT_EQ(r.entries, f.entries) << f.what << ", pieces of " << piece;
+        }
+}
+
+TEST(BlockReader, EntriesAcrossAFullBufferRefillKeepTheirTexts) {
+    // Blocks of two entries with number lines of every form, moved along by
+    // a padding block so that the end of the first full buffer falls at
+    // each byte of one block in turn: name, note and numbers must come out
+    // whole wherever the refill cuts them.
+    std::string block_body;
+    block_body += entry("Note of the first entry", "12", "+7", "65537");
+    block_body += entry("Second note", "4th", "  31", "1999\r");
+    block_body += "-\r\n";
+    const std::string expected_tail[] = {"|Note of the first entry|12|7|1",
+                                         "|Second note|4|31|1999"};
+    const std::size_t block_size = std::string("Event 00000\r\n").size() + block_body.size();
+    for (std::size_t shift = 0; shift < block_size; ++shift) {
+        const std::string pad1(shift / 2, 'p'), pad2(shift - shift / 2, 'q');
+        std::string body = "Pad\r\n" + entry(pad1, "1", "1", "0") + entry(pad2, "1", "2", "0") + "-\r\n";
+        std::vector<std::string> expected = {"Pad|" + pad1 + "|1|1|0", "Pad|" + pad2 + "|1|2|0"};
+        for (int n = 0; (kId + body).size() < checker::LineReader::kBufferSize + 2 * block_size;
+             ++n) {
+            char name[24];
+            std::snprintf(name, sizeof name, "Event %05d", n);
+            body += std::string(name) + "\r\n" + block_body;
+            for (const std::string& tail : expected_tail) expected.push_back(name + tail);
+        }
+        const Read r = read_file(kId + body, 100000, kWholeBuffers);
+        ASSERT_EQ(r.entries, expected) << "shifted by " << shift;
     }
 }
 
