@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"DirectoryExpectedButFile", "COPY A:\\READ.ME2 C:\\MOXIL\\OLD.TXT\\",
                  "Invalid directory\n        0 file(s) copied\n", 1, "c/MOXIL/OLD.TXT", "old"},
         CopyCase{"DriveNotMounted", "COPY A:\\READ.ME2 Q:\\",
-                 "Invalid drive specification\n        0 file(s) copied\n", 1, "c/READ.ME2", nullptr},
+                 "Invalid drive\n        0 file(s) copied\n", 1, "c/READ.ME2", nullptr},
         CopyCase{"NoArguments", "COPY", "Required parameter missing\n", 1, "c/READ.ME2", nullptr},
         CopyCase{"TooManyArguments", "COPY A:\\READ.ME2 C:\\ C:\\MOXIL",
                  "Too many parameters - C:\\MOXIL\n", 1, "c/READ.ME2", nullptr}),

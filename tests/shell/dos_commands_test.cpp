@@ -74,8 +74,8 @@ TEST_F(DosCommandsTest, CdAndDriveChanges) {
     EXPECT_EQ(run("cd c:"), "C:\\\n");
     EXPECT_EQ(run("cd \\nowhere"), "Invalid directory\n");
     EXPECT_EQ(interpreter.status(), 1);
-    EXPECT_EQ(run("q:"), "Invalid drive specification\n");
-    EXPECT_EQ(run("cd q:"), "Invalid drive specification\n");
+    EXPECT_EQ(run("q:"), "Invalid drive\n");
+    EXPECT_EQ(run("cd q:"), "Invalid drive\n");
     EXPECT_EQ(dos::current_drive(), 0);
 }
 

@@ -243,7 +243,7 @@ TEST_F(DoscmdTest, NotFoundAndBadDirectories) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.final.row(1), "Bad command or file name");
     EXPECT_EQ(run(with(mounts(), {"/C", "CD \\NONE"})).final.row(1), "Invalid directory");
-    EXPECT_EQ(run(with(mounts(), {"/C", "Q:"})).final.row(1), "Invalid drive specification");
+    EXPECT_EQ(run(with(mounts(), {"/C", "Q:"})).final.row(1), "Invalid drive");
 }
 
 TEST_F(DoscmdTest, PromptReadsCommandsUntilExit) {
