@@ -1,10 +1,10 @@
-// Finding a byte in a short run of bytes eight at a time. The event data
-// file reader calls this for every line, so it is inline and avoids a
+// Finding bytes in short runs of bytes sixteen at a time. The event data
+// file reader needs this for every line, so it is inline and avoids a
 // library call per line.
 //
-// It reads whole 8-byte words: the caller guarantees that the bytes up to
-// `n` rounded up to a multiple of 8 may be read (the reader's buffers carry
-// that much slack); bytes past `n` never count as a match.
+// Both read whole 16-byte blocks: the caller guarantees that the bytes up to
+// `n` rounded up to a multiple of 16, or the 64 bytes, may be read (the
+// reader's buffer carries that much slack).
 #pragma once
 
 #include <bit>
@@ -12,33 +12,76 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace checker {
 
-constexpr std::size_t kSearchSlack = 8;
+constexpr std::size_t kSearchSlack = 64;
 
-// The index of the first byte equal to `c` in p[0..n), or n.
+// The index of the first byte equal to `c` in p[0..n), or n: bytes past `n`
+// never count as a match.
 inline std::size_t find_byte(const char* p, std::size_t n, char c) {
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t kOnes = 0x0101010101010101u;
-        constexpr uint64_t kHighs = 0x8080808080808080u;
-        const uint64_t pattern = kOnes * static_cast<unsigned char>(c);
-        for (std::size_t i = 0; i < n; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            const uint64_t x = word ^ pattern;
-            // The lowest flagged byte is the first zero byte of x: borrows
-            // can only flag bytes above a true zero.
-            const uint64_t hits = (x - kOnes) & ~x & kHighs;
-            if (hits != 0) {
-                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
-                return at < n ? at : n;
-            }
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(c);
+    for (std::size_t i = 0; i < n; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)));
+        if (hits != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(hits));
+            return at < n ? at : n;
         }
-        return n;
-    } else {
-        const void* hit = std::memchr(p, c, n);
-        return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - p) : n;
     }
+    return n;
+#else
+    const void* hit = std::memchr(p, c, n);
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - p) : n;
+#endif
+}
+
+// The index of the lowest bit set in a mask that is not zero. Stated for a
+// mask known to be non-zero, it needs no test for zero.
+inline std::size_t lowest_bit(uint64_t nonzero) {
+#if defined(__GNUC__)
+    return static_cast<std::size_t>(__builtin_ctzll(nonzero));
+#else
+    return static_cast<std::size_t>(std::countr_zero(nonzero));
+#endif
+}
+
+// One bit for each of the 64 bytes at p that equals `c`, the first byte
+// lowest.
+inline uint64_t match_bits64(const char* p, char c) {
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(c);
+    uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)));
+        bits |= uint64_t{hits} << (16 * i);
+    }
+    return bits;
+#else
+    uint64_t bits = 0;
+    for (int i = 0; i < 64; ++i) bits |= uint64_t{p[i] == c} << i;
+    return bits;
+#endif
+}
+
+// One bit for each of the 16 bytes at p that is a decimal digit, the first
+// byte lowest.
+inline uint32_t digit_bits16(const char* p) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i offset = _mm_sub_epi8(block, _mm_set1_epi8('0'));  // digits become 0 to 9
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+    return static_cast<uint32_t>(_mm_movemask_epi8(digit));
+#else
+    uint32_t bits = 0;
+    for (int i = 0; i < 16; ++i) bits |= uint32_t{static_cast<unsigned char>(p[i] - '0') <= 9} << i;
+    return bits;
+#endif
 }
 
 }  // namespace checker

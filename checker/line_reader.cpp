@@ -1,33 +1,28 @@
 #include "checker/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace checker {
 
-bool LineReader::refill() {
-    if (eof_) return false;
+// Moves the unread bytes to the front and reads behind them until `span`
+// bytes are there or the source has nothing more.
+void LineReader::refill(std::size_t span) {
+    const std::size_t kept = end_ - pos_;
+    std::memmove(buf_.data(), buf_.data() + pos_, kept);
     pos_ = 0;
-    end_ = source_.read(buf_.data(), kBufferSize);
-    if (end_ == 0) eof_ = true;
-    return end_ != 0;
-}
-
-// The line may run past the end of the buffer: gather it in the line buffer.
-std::string_view LineReader::read_line_slow(std::size_t limit) {
-    if (pos_ == end_ && !refill()) return {};
-    std::size_t len = 0;
-    while (len < limit) {
-        if (pos_ == end_ && !refill()) break;
-        const std::size_t take = std::min(end_ - pos_, limit - len);
-        const char* from = buf_.data() + pos_;
-        const std::size_t lf = find_byte(from, take, '\n');
-        const std::size_t n = lf < take ? lf + 1 : take;
-        std::memcpy(line_.data() + len, from, n);
-        len += n;
-        pos_ += n;
-        if (lf < take) break;
+    end_ = kept;
+    scanned_ = 0;  // the bytes moved: nothing is known of their line feeds
+    feeds_ = 0;
+    while (end_ < span) {
+        const std::size_t room = kMaxSpan + kBufferSize - end_;
+        const std::size_t got = source_.read(buf_.data() + end_, std::min(room, kBufferSize));
+        if (got == 0) {
+            eof_ = true;
+            return;
+        }
+        end_ += got;
     }
-    return {line_.data(), len};
 }
 
 }  // namespace checker

@@ -3,8 +3,10 @@
 // first other byte, no digits giving 0.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace checker {
@@ -29,6 +31,38 @@ inline std::size_t skip_prefix(std::string_view text, bool& negative) {
 }
 
 }  // namespace detail
+
+// Short runs of digits taken as one word, without a branch per byte: the
+// data file reader's usual number line. `count` is 1 to 4, and four bytes
+// may be read at p.
+namespace digits4 {
+
+// The digits' values in place of the characters, moved up so that the bytes
+// beyond `count` fall off the top and zeros, leading zeros, come in below.
+inline uint32_t values(const char* p, unsigned count) {
+    static_assert(std::endian::native == std::endian::little, "bytes are taken lowest first");
+    uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word ^ 0x30303030u) << (32 - 8 * count);
+}
+
+// True when the `count` bytes at p are all decimal digits.
+inline bool all_digits(const char* p, unsigned count) {
+    // A byte holds a digit's value when its high nibble is clear and adding
+    // 6 does not reach 16; no byte then carries into the next.
+    const uint32_t x = values(p, count);
+    return ((x & 0xF0F0F0F0u) | ((x + 0x06060606u) & 0x10101010u)) == 0;
+}
+
+// The number the `count` digits at p make.
+inline uint16_t value(const char* p, unsigned count) {
+    // Neighbouring digits joined into pairs (10 * 256 + 1), then the pairs
+    // (100 * 65536 + 1), the value left in the upper half.
+    const uint32_t pairs = ((values(p, count) * 2561) >> 8) & 0x00FF00FFu;
+    return static_cast<uint16_t>((pairs * 6553601) >> 16);
+}
+
+}  // namespace digits4
 
 // The value as written, held at the bounds of int64_t when it is larger, so
 // that a long run of digits never wraps into range.

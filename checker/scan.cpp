@@ -21,14 +21,14 @@ private:
 };
 
 // Keeps each occurrence that is due within the window.
-class DueFilter : public OccurrenceSink {
+class DueFilter {
 public:
     DueFilter(int16_t window, const Calendar& cal, DueTable& table)
         : window_(window), cal_(cal), table_(table) {}
-    bool full() const override { return table_.full(); }
-    void take(const Occurrence& e) override {
+    bool full() const { return table_.full(); }
+    void take(const Occurrence& e) {
         if (const auto adjusted = cal_.due(window_, e.month, e.day, e.year))
-            table_.store(e.name, e.note, e.month, e.day, e.year, *adjusted);
+            table_.store(e.name(), e.note(), e.month, e.day, e.year, *adjusted);
     }
 
 private:
@@ -55,7 +55,7 @@ bool scan_source(ByteSource& source, int16_t window, const Calendar& cal, DueTab
     LineReader in(source);
     if (!identifier_ok(in)) return false;
     DueFilter filter(window, cal, table);
-    read_blocks(in, filter);
+    read_blocks_into(in, filter);
     return true;
 }
 

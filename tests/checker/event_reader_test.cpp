@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "checker/event_reader.h"
 #include "memory_source.h"
+#include "reference_reader.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ public:
     bool full() const override { return got.size() >= capacity_; }
     void take(const checker::Occurrence& e) override {
         if (full()) return;
-        got.push_back(std::string(e.name) + "|" + std::string(e.note) + "|" +
+        got.push_back(std::string(e.name()) + "|" + std::string(e.note()) + "|" +
                       std::to_string(e.month) + "|" + std::to_string(e.day) + "|" +
                       std::to_string(e.year));
     }
@@ -191,6 +194,80 @@ TEST(BlockReader, AFullSinkStartsNoFurtherBlock) {
     const Read r = read_file(kId + body, 4);
     EXPECT_EQ(r.entries, (std::vector<std::string>{"A|1|1|1|0", "A|2|1|2|0", "A|3|1|3|0",
                                                    "B|1|1|1|0"}));
+}
+
+// Event data files of every shape the reader meets: short usual blocks,
+// long names and notes, blocks of several entries and none, numbers in
+// every form, missing and odd terminators, end markers, zero bytes, lines
+// ending in "\n" or "\r\r\n" or not at all, and an end anywhere.
+std::string random_file(std::mt19937& rng, int blocks) {
+    const auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto line_end = [&]() -> std::string {
+        const int r = pick(40);
+        return r < 34 ? "\r\n" : r < 37 ? "\n" : r < 39 ? "\r\r\n" : "";
+    };
+    const auto text = [&](int longest) {
+        std::string t;
+        for (int n = pick(longest + 1); n > 0; --n) {
+            const int r = pick(60);
+            t += r == 0 ? '*' : r == 1 ? '\0' : r == 2 ? '-' : r == 3 ? '\r' : static_cast<char>('a' + pick(26));
+        }
+        return t;
+    };
+    const auto number = [&]() -> std::string {
+        switch (pick(16)) {
+        case 0: return " " + std::to_string(pick(100));
+        case 1: return "+" + std::to_string(pick(10));
+        case 2: return "-" + std::to_string(pick(400));
+        case 3: return std::string(static_cast<std::size_t>(5 + pick(20)), static_cast<char>('1' + pick(9)));
+        case 4: return "";
+        case 5: return std::to_string(pick(40)) + "th";
+        case 6: return std::to_string(10000 + pick(60000));
+        case 7: return "/9:";
+        default: return std::to_string(pick(3) == 0 ? 1990 + pick(50) : pick(40));
+        }
+    };
+    std::string file = kId;
+    for (int b = 0; b < blocks; ++b) {
+        if (b > blocks - blocks / 20 && pick(50) == 0) file += "x**END**x" + line_end();
+        file += (pick(8) == 0 ? text(50) : "Event " + std::to_string(b)) + line_end();
+        const int entries = pick(4) == 0 ? pick(11) : 1;
+        for (int e = 0; e < entries; ++e) {
+            file += (pick(8) == 0 ? text(60) : "Room " + std::to_string(pick(100))) + line_end();
+            for (int k = 0; k < 3; ++k) file += number() + line_end();
+        }
+        if (pick(10) != 0) file += "-" + (pick(6) == 0 ? text(60) : std::string()) + line_end();
+    }
+    file.resize(file.size() - static_cast<std::size_t>(pick(30)));  // the end anywhere near the last block
+    return file;
+}
+
+TEST(BlockReader, MatchesAPlainReadingOfRandomFiles) {
+    // Large enough to run across several buffer refills.
+    std::mt19937 rng(20261222);
+    for (int round = 0; round < 12; ++round) {
+        const std::string file = random_file(rng, 4000);
+        const std::size_t capacity = round % 4 == 3 ? 1 + rng() % 50 : 1000000;
+        const std::vector<std::string> expected = reference::entries(file, capacity);
+        ASSERT_GE(expected.size(), std::min<std::size_t>(capacity, 3000)) << "round " << round;
+        for (const std::size_t piece : {kWholeBuffers, kSmallPieces, std::size_t{4093}})
+            ASSERT_EQ(read_file(file, capacity, piece).entries, expected)
+                << "round " << round << ", pieces of " << piece;
+    }
+}
+
+TEST(BlockReader, AnEndAtAnyByteOfTheLastBlocks) {
+    // Whatever the buffer held before stays behind the end of the data: the
+    // lines there (line feeds among them) must never be read as more lines.
+    std::mt19937 rng(7);
+    const std::string file = random_file(rng, 2500);
+    for (std::size_t cut = 0; cut < 120; ++cut) {
+        const std::string shorter = file.substr(0, file.size() - cut);
+        const std::vector<std::string> expected = reference::entries(shorter);
+        for (const std::size_t piece : {kWholeBuffers, std::size_t{4093}})
+            ASSERT_EQ(read_file(shorter, 1000000, piece).entries, expected)
+                << "cut by " << cut << ", pieces of " << piece;
+    }
 }
 
 TEST(LineEndStripping, RemovesTheWholeRunOnly) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 namespace {
 
+using checker::LineCursor;
 using checker::LineReader;
 
 // Reads lines with the given read sizes until one fails; the lines read.
@@ -37,15 +39,56 @@ TEST(LineReader, TakesThroughTheLineFeedButNeverMoreThanTheReadSize) {
     }
 }
 
-TEST(LineReader, EndOfFileIsMetRightAfterALastLineWithoutLineFeed) {
-    bool eof = false;
-    read_all("one\ntwo", 19, std::string::npos, &eof);
-    EXPECT_TRUE(eof);
-    read_all("one\ntwo\n", 19, std::string::npos, &eof);
-    EXPECT_FALSE(eof);  // met only by the next read, which gives nothing
-    // A last line that fills the read size exactly does not look beyond it.
-    read_all("one\nfour", 4, std::string::npos, &eof);
-    EXPECT_FALSE(eof);
+TEST(LineReader, EndOfFileOnceEveryByteIsTaken) {
+    for (const std::size_t piece : {std::string::npos, std::size_t{1}, std::size_t{3}}) {
+        SCOPED_TRACE(piece);
+        bool eof = false;
+        read_all("one\ntwo", 19, piece, &eof);
+        EXPECT_TRUE(eof);
+        read_all("one\ntwo\n", 19, piece, &eof);
+        EXPECT_TRUE(eof);
+        MemorySource src("one\ntwo\n", piece);
+        LineReader in(src);
+        EXPECT_FALSE(in.at_eof());
+        EXPECT_EQ(in.read_line(19), "one\n");
+        EXPECT_FALSE(in.at_eof());  // "two\n" is still to come
+    }
+}
+
+// Lines taken together from the 64 bytes where the first begins: all of
+// them or, when any runs past its read size, past those 64 bytes or past
+// the data, none.
+TEST(LineCursor, TakesSeveralLinesAtOnceOrNone) {
+    const struct {
+        std::string data;
+        bool taken;
+    } cases[] = {
+        {"ab\r\n1\r\n22\r\n", true},
+        {"ab\r\n1\r\n22\r\nmore\n", true},
+        {"\n\n\n", true},
+        {"ab\r\n1\r\n22", false},                           // the last line has no line feed
+        {"ab\r\n123456789\r\n1\n", false},                 // the second is over its read size
+        {std::string(60, 'x') + "\n1\n2\n", false},          // the third ends past 64 bytes
+        {std::string(58, 'x') + "\n1\n2\n", true},           // ... or just within them
+    };
+    for (const auto& c : cases) {
+        MemorySource src(c.data);
+        LineReader in(src);
+        in.keep_ahead(LineReader::kMaxSpan);
+        LineCursor cur = in.cursor();
+        std::array<std::string_view, 3> lines;
+        const bool taken = cur.read_lines<3>({64, 8, 8}, lines);
+        EXPECT_EQ(taken, c.taken) << c.data;
+        // What was taken and what the next read gives follow on in the data.
+        std::string joined;
+        if (taken)
+            for (const std::string_view line : lines) {
+                EXPECT_EQ(line.back(), '\n') << c.data;
+                joined += line;
+            }
+        joined += cur.read_line(64);
+        EXPECT_EQ(joined, c.data.substr(0, joined.size())) << c.data;
+    }
 }
 
 TEST(LineReader, LinesRunningAcrossTheBufferStayWhole) {
