@@ -1,8 +1,9 @@
 // The event data file reader through the whole scan into the due table: the
 // first bytes choose today's date, the window and how the file's bytes
 // arrive (all at once or in small pieces, so lines run across refills); the
-// rest is the file. Every stored entry must be due within the window, the
-// table never holds more than its 200 entries, and the sort orders it.
+// rest is the file. The entries read must be those a plain reading of the
+// file gives, every stored entry must be due within the window, the table
+// never holds more than its 200 entries, and the sort orders it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,16 +11,30 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "checker/calendar.h"
 #include "checker/due_table.h"
+#include "checker/event_reader.h"
 #include "checker/scan.h"
 #include "tests/checker/memory_source.h"
+#include "tests/checker/reference_reader.h"
 
 namespace {
 
 void require(bool ok) {
     if (!ok) std::abort();
 }
+
+class Collect : public checker::OccurrenceSink {
+public:
+    bool full() const override { return false; }
+    void take(const checker::Occurrence& e) override {
+        got.push_back(reference::entry_text(std::string(e.name()), std::string(e.note()), e.month,
+                                            e.day, e.year));
+    }
+    std::vector<std::string> got;
+};
 
 }  // namespace
 
@@ -31,6 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto window = static_cast<int16_t>((data[3] | (data[4] & 1) << 8) % 366);
     const std::size_t piece = data[4] & 2 ? 1 + (data[4] >> 2) : std::size_t(-1);
     const std::string_view file(reinterpret_cast<const char*>(data) + 5, size - 5);
+
+    {
+        MemorySource source{std::string(file), piece};
+        checker::LineReader in(source);
+        Collect all;
+        if (checker::identifier_ok(in)) checker::read_blocks(in, all);
+        require(all.got == reference::entries(file));
+    }
 
     static checker::DueTable table;
     require(table.allocate());
