@@ -12,8 +12,9 @@ namespace bench {
 namespace {
 
 constexpr int kEvents = 1000000;
-// Other programs are slower to read a million events; fewer runs will do.
-constexpr int kMaxPeerRuns = 3;
+// Other programs are slower to read a million events; fewer runs will do,
+// though not so few that one slow moment of a shared machine makes the median.
+constexpr int kMaxPeerRuns = 5;
 
 bool apt_install(const std::vector<std::string>& packages) {
     const std::string apt = find_on_path("apt-get");

@@ -55,13 +55,11 @@ inline std::size_t lowest_bit(uint64_t nonzero) {
 inline uint64_t match_bits64(const char* p, char c) {
 #if defined(__SSE2__)
     const __m128i pattern = _mm_set1_epi8(c);
-    uint64_t bits = 0;
-    for (int i = 0; i < 4; ++i) {
+    const auto hits = [&](int i) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-        const auto hits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)));
-        bits |= uint64_t{hits} << (16 * i);
-    }
-    return bits;
+        return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)))};
+    };
+    return hits(0) | hits(1) << 16 | hits(2) << 32 | hits(3) << 48;
 #else
     uint64_t bits = 0;
     for (int i = 0; i < 64; ++i) bits |= uint64_t{p[i] == c} << i;

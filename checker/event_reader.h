@@ -101,18 +101,19 @@ inline int16_t number_value(std::string_view line) {
 // feed, the three within 16 bytes. Checked together (the bytes that are not
 // digits must be exactly the last two of each line), converted each as one
 // word. False, with nothing set, for any other form.
-inline bool short_number_values(const std::array<std::string_view, 3>& lines, int16_t (&values)[3]) {
-    const std::size_t a = lines[0].size(), b = lines[1].size(), c = lines[2].size();
+inline bool short_number_values(std::string_view month, std::string_view day, std::string_view year,
+                                int16_t (&values)[3]) {
+    const std::size_t a = month.size(), b = day.size(), c = year.size();
     const std::size_t total = a + b + c;
     // Each 3 to 6 bytes long (the lengths less 3 all at most 3 when their
     // bits together are), 16 at most together.
     if (((a - 3) | (b - 3) | (c - 3)) > 3 || total > 16) return false;
     const uint32_t ends = (3u << (a - 2)) | (3u << (a + b - 2)) | (3u << (total - 2));
     const uint32_t span = (1u << total) - 1;
-    if ((~digit_bits16(lines[0].data()) & span) != ends) return false;
-    values[0] = static_cast<int16_t>(digits4::value(lines[0].data(), static_cast<unsigned>(a - 2)));
-    values[1] = static_cast<int16_t>(digits4::value(lines[1].data(), static_cast<unsigned>(b - 2)));
-    values[2] = static_cast<int16_t>(digits4::value(lines[2].data(), static_cast<unsigned>(c - 2)));
+    if ((~digit_bits16(month.data()) & span) != ends) return false;
+    values[0] = static_cast<int16_t>(digits4::value(month.data(), static_cast<unsigned>(a - 2)));
+    values[1] = static_cast<int16_t>(digits4::value(day.data(), static_cast<unsigned>(b - 2)));
+    values[2] = static_cast<int16_t>(digits4::value(year.data(), static_cast<unsigned>(c - 2)));
     return true;
 }
 
@@ -124,14 +125,14 @@ inline bool short_number_values(const std::array<std::string_view, 3>& lines, in
 template <class Sink>
 bool read_short_block(LineCursor& in, Sink& sink) {
     LineCursor ahead = in;
-    std::array<std::string_view, 6> lines;
+    LineCursor::Lines<6> lines;
     if (!ahead.read_lines({kNameRead, kNoteRead, kNumberRead, kNumberRead, kNumberRead, kNoteRead},
                           lines))
         return false;
     if (holds_end_marker(lines[0]) || lines[1].front() == '-' || lines[5].front() != '-')
         return false;
     int16_t values[3];
-    if (!short_number_values({lines[2], lines[3], lines[4]}, values)) return false;
+    if (!short_number_values(lines[2], lines[3], lines[4], values)) return false;
     in = ahead;
     sink.take({lines[0], lines[1], values[0], values[1], values[2]});
     return true;
@@ -154,15 +155,16 @@ bool read_block(LineCursor& in, Sink& sink) {
         const std::string_view note = read(kNoteRead);
         if (note.empty() || note.front() == '-') break;
 
-        std::array<std::string_view, 3> numbers;
+        LineCursor::Lines<3> numbers;
         int16_t values[3];
         if (in.read_lines({kNumberRead, kNumberRead, kNumberRead}, numbers)) {
-            if (!short_number_values(numbers, values))
+            if (!short_number_values(numbers[0], numbers[1], numbers[2], values))
                 for (std::size_t k = 0; k < 3; ++k) values[k] = number_value(numbers[k]);
         } else {  // long lines or the end of the data: one at a time
-            for (std::string_view& line : numbers) line = read(kNumberRead);
-            if (numbers[2].empty()) return false;  // cut short by the end of the data
-            for (std::size_t k = 0; k < 3; ++k) values[k] = number_value(numbers[k]);
+            std::string_view lines[3];
+            for (std::string_view& line : lines) line = read(kNumberRead);
+            if (lines[2].empty()) return false;  // cut short by the end of the data
+            for (std::size_t k = 0; k < 3; ++k) values[k] = number_value(lines[k]);
         }
         sink.take({name, note, values[0], values[1], values[2]});
     }

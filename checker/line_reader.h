@@ -41,27 +41,42 @@ public:
     // The same when the caller knows that `read_size` bytes are buffered.
     std::string_view read_line_within(std::size_t read_size) { return take_line(read_size); }
 
+    // Lines taken together: where the first starts and where each ends.
+    // Left unset until read_lines() fills it, so that making one costs
+    // nothing.
+    template <std::size_t N>
+    struct Lines {
+        const char* start;
+        std::array<std::size_t, N> ends;  // past each line, from start
+
+        std::string_view operator[](std::size_t k) const {
+            const std::size_t from = k == 0 ? 0 : ends[k - 1];
+            return {start + from, ends[k] - from};
+        }
+    };
+
     // The next N lines when each ends in a line feed within its read size
     // (each <= kMaxLine) and all of them end within the 64 bytes from where
     // the first begins, as short lines do; else false, and nothing is
     // taken. Their ends come from one look at those 64 bytes: the event
     // reader's usual lines are taken this way.
     template <std::size_t N>
-    bool read_lines(const std::array<std::size_t, N>& read_sizes, std::array<std::string_view, N>& lines) {
+    bool read_lines(const std::array<std::size_t, N>& read_sizes, Lines<N>& lines) {
         uint64_t feeds = match_bits64(data_ + pos_, '\n');
-        std::size_t start = pos_;
+        std::size_t from = 0;  // where the line starts, from pos_
+        // Unrolled: a loop would cost a mispredicted exit for every call.
+#pragma GCC unroll 8
         for (std::size_t k = 0; k < N; ++k) {
             if (feeds == 0) return false;
-            const std::size_t lf = pos_ + lowest_bit(feeds);
+            const std::size_t past = lowest_bit(feeds) + 1;
             feeds &= feeds - 1;
-            const std::size_t len = lf - start + 1;
-            if (len > read_sizes[k]) return false;
-            lines[k] = {data_ + start, len};
-            start = lf + 1;
+            if (past - from > read_sizes[k]) return false;
+            lines.ends[k] = from = past;
         }
-        if (start > end_) return false;  // a line feed past the data is not one
+        if (pos_ + from > end_) return false;  // a line feed past the data is not one
+        lines.start = data_ + pos_;
         scanned_ = pos_ + 64;
-        pos_ = start;
+        pos_ += from;
         feeds_ = feeds;
         return true;
     }

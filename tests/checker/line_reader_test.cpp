@@ -76,15 +76,15 @@ TEST(LineCursor, TakesSeveralLinesAtOnceOrNone) {
         LineReader in(src);
         in.keep_ahead(LineReader::kMaxSpan);
         LineCursor cur = in.cursor();
-        std::array<std::string_view, 3> lines;
+        LineCursor::Lines<3> lines{};
         const bool taken = cur.read_lines<3>({64, 8, 8}, lines);
         EXPECT_EQ(taken, c.taken) << c.data;
         // What was taken and what the next read gives follow on in the data.
         std::string joined;
         if (taken)
-            for (const std::string_view line : lines) {
-                EXPECT_EQ(line.back(), '\n') << c.data;
-                joined += line;
+            for (std::size_t k = 0; k < 3; ++k) {
+                EXPECT_EQ(lines[k].back(), '\n') << c.data;
+                joined += lines[k];
             }
         joined += cur.read_line(64);
         EXPECT_EQ(joined, c.data.substr(0, joined.size())) << c.data;

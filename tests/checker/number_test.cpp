@@ -98,7 +98,7 @@ TEST(NumberLines, ThreeLinesTakenTogetherMatchTheGeneralConversion) {
                                                       std::string_view(buf.data() + a.size(), b.size()),
                                                       std::string_view(buf.data() + a.size() + b.size(), c.size())};
         int16_t values[3] = {-1, -1, -1};
-        const bool ok = checker::event_file::short_number_values(lines, values);
+        const bool ok = checker::event_file::short_number_values(lines[0], lines[1], lines[2], values);
         EXPECT_EQ(ok, taken) << a << b << c;
         if (ok) {
             for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(values[k], checker::decimal16(lines[k])) << k;
