@@ -55,7 +55,7 @@ inline std::size_t lowest_bit(uint64_t nonzero) {
 inline uint64_t match_bits64(const char* p, char c) {
 #if defined(__SSE2__)
     const __m128i pattern = _mm_set1_epi8(c);
-    const auto hits = [&](int i) {
+    const auto hits = [&](std::size_t i) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
         return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)))};
     };
