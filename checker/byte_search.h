@@ -1,10 +1,11 @@
-// Finding bytes in short runs of bytes sixteen at a time. The event data
-// file reader needs this for every line, so it is inline and avoids a
-// library call per line.
+// Byte searches over the short lines of the event data file, sixteen bytes
+// at a time (SSE2; plain code elsewhere). The reader needs them for every
+// line, so they are inline and make no library call.
 //
-// Both read whole 16-byte blocks: the caller guarantees that the bytes up to
-// `n` rounded up to a multiple of 16, or the 64 bytes, may be read (the
-// reader's buffer carries that much slack).
+// They read whole 16-byte blocks: the caller guarantees that the bytes up to
+// `n` rounded up to a multiple of 16, or the 16 or 64 bytes the function
+// looks at, may be read (the reader's buffer carries kSearchSlack bytes
+// behind its data).
 #pragma once
 
 #include <bit>

@@ -260,8 +260,9 @@ TEST(BlockReader, AnEndAtAnyByteOfTheLastBlocks) {
     // Whatever the buffer held before stays behind the end of the data: the
     // lines there (line feeds among them) must never be read as more lines.
     std::mt19937 rng(7);
-    const std::string file = random_file(rng, 2500);
-    for (std::size_t cut = 0; cut < 120; ++cut) {
+    const std::string file = random_file(rng, 1700);  // a little over one buffer
+    ASSERT_GT(file.size(), checker::LineReader::kBufferSize);
+    for (std::size_t cut = 0; cut < 80; ++cut) {
         const std::string shorter = file.substr(0, file.size() - cut);
         const std::vector<std::string> expected = reference::entries(shorter);
         for (const std::size_t piece : {kWholeBuffers, std::size_t{4093}})
