@@ -72,7 +72,7 @@ constexpr std::string_view kEndMarker = "**END**";
 
 // True when the name line holds the end marker within its text, that is
 // before any zero byte.
-inline bool holds_end_marker(std::string_view line) {
+[[gnu::always_inline]] inline bool holds_end_marker(std::string_view line) {
     for (std::size_t i = 0; i < line.size(); ++i) {
         i += find_byte(line.data() + i, line.size() - i, '*');
         if (line.substr(i, kEndMarker.size()) == kEndMarker)

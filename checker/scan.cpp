@@ -26,7 +26,7 @@ public:
     DueFilter(int16_t window, const Calendar& cal, DueTable& table)
         : window_(window), cal_(cal), table_(table) {}
     bool full() const { return table_.full(); }
-    void take(const Occurrence& e) {
+    [[gnu::always_inline]] void take(const Occurrence& e) {
         if (const auto adjusted = cal_.due(window_, e.month, e.day, e.year))
             table_.store(e.name(), e.note(), e.month, e.day, e.year, *adjusted);
     }
