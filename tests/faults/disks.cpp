@@ -17,20 +17,8 @@ std::vector<std::string> Disks::doscmd_args(const std::vector<std::string>& rest
 
 std::vector<std::pair<std::string, std::string>> Disks::env(const std::string& readonly,
                                                             const std::string& comspec) const {
-    dos::Machine m;
-    const std::pair<int, const fs::path*> drives[] = {{0, &a_}, {2, &c_}, {3, &d_}};
-    for (const auto& [drive, dir] : drives) {
-        if (dir->empty()) continue;
-        m.drives[drive].mounted = true;
-        m.drives[drive].root = dir->string();
-        m.drives[drive].fixed_free = 100000000;
-        m.drives[drive].readonly = readonly.find(static_cast<char>('A' + drive)) != std::string::npos;
-    }
-    m.current = 0;
+    dos::Machine m = machine(100000000, readonly);
     m.dos_path = "C:\\DOS";  // as doscmd takes it from C:\AUTOEXEC.BAT
-    m.year = 2026;
-    m.month = 12;
-    m.day = 22;
     return {{"DOSCON_MACHINE", dos::encode_machine(m)},
             {"COMSPEC", comspec.empty() ? harness::program_path("doscmd") : comspec}};
 }

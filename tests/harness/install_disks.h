@@ -4,9 +4,11 @@
 // empty folder once asked for.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "console/machine.h"
 #include "harness/temp_tree.h"
 
 namespace harness {
@@ -20,6 +22,11 @@ public:
     const std::filesystem::path& a() const { return a_; }
     const std::filesystem::path& c() const { return c_; }
     const std::filesystem::path& d();  // made on first use
+
+    // The machine a program started on these drives inherits: A:, C: and
+    // D: (once made) mounted, each with `free_bytes` free and read-only when
+    // its letter is in `readonly`; A: current, the date 2026-12-22.
+    dos::Machine machine(int64_t free_bytes, const std::string& readonly = "") const;
 
 private:
     TempTree tree_;

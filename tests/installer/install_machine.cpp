@@ -34,18 +34,7 @@ harness::Result Machine::install(const std::vector<std::string>& keys,
 harness::Result Machine::run(const std::string& program, const std::vector<std::string>& args,
                              const std::vector<std::string>& keys,
                              const std::vector<std::pair<std::string, std::string>>& env) const {
-    dos::Machine m;
-    const std::pair<int, const fs::path*> drives[] = {{0, &a_}, {2, &c_}, {3, &d_}};
-    for (const auto& [drive, dir] : drives) {
-        if (dir->empty()) continue;
-        m.drives[drive].mounted = true;
-        m.drives[drive].root = dir->string();
-        m.drives[drive].fixed_free = 1000000000;
-    }
-    m.current = 0;
-    m.year = 2026;
-    m.month = 12;
-    m.day = 22;
+    const dos::Machine m = machine(1000000000);
     harness::Options o;
     o.args = args;
     o.keys = keys;
