@@ -38,7 +38,7 @@ fuzz:
 LINT_DIRS = console checker shell installer tools
 lint: configure
 	run-clang-tidy-14 -quiet -p $(BUILD) -j $(JOBS) \
-		'^$(CURDIR)/($(shell echo $(LINT_DIRS) | tr ' ' '|'))/[^/]*\.cpp$$' >$(BUILD)/clang-tidy.log 2>&1 \
+		'^$(CURDIR)/($(shell echo $(LINT_DIRS) | tr ' ' '|'))/([^/]*/)?[^/]*\.cpp$$' >$(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E -A6 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
 	cppcheck --quiet --enable=warning,portability,performance --std=c++20 --inline-suppr --suppressions-list=.cppcheck-suppressions \
 		--library=posix --library=googletest -I . -I tests -j $(JOBS) --error-exitcode=1 \

@@ -6,7 +6,7 @@
 #include "checker/number.h"
 #include "checker/program.h"
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace checker {
 namespace {

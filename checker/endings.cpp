@@ -3,7 +3,7 @@
 #include "checker/keys.h"
 #include "checker/program.h"
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace checker {
 

@@ -5,7 +5,7 @@
 #include "checker/keys.h"
 #include "checker/title_screen.h"
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace checker {
 namespace {

@@ -8,7 +8,7 @@
 #include "checker/scan.h"
 #include "checker/title_screen.h"
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace checker {
 

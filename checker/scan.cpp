@@ -4,7 +4,7 @@
 #include "checker/event_reader.h"
 #include "checker/line_reader.h"
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace checker {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "console/session.h"
 #include "console/signals.h"
 #include "console/terminal.h"

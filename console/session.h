@@ -2,7 +2,7 @@
 // own window and attribute, how it reaches the user, and its break handler.
 #pragma once
 
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "console/segment.h"
 #include "console/text_window.h"
 

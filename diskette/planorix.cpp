@@ -1,7 +1,7 @@
 // PLANORIX.EXE on the diskette: a stand-in for the product's main program,
 // which is not part of this system. It says what it is and waits for a key.
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 int main() {
     con::init();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "fuzz/fuzz_tree.h"
 #include "installer/pathline.h"
 #include "installer/stages.h"

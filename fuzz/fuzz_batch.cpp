@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "fuzz/fuzz_tree.h"
 #include "shell/command_word.h"
 #include "shell/dos_host.h"

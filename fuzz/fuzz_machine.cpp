@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 
 namespace {
 

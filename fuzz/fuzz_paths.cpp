@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "fuzz/fuzz_tree.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/machine.h"
+#include "console/dos/machine.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/pathline.h"
 #include "installer/stages.h"
 

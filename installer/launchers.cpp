@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/launcher_text.h"
 #include "installer/stages.h"
 

@@ -1,7 +1,7 @@
 // PLNSETUP: copies the product from its diskette to a hard disk. The run
 // calls its stages in a fixed order; each returns or ends the program.
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/stages.h"
 
 int main(int argc, char** argv) {

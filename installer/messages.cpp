@@ -1,7 +1,7 @@
 // The error routine and the abort routine: every early end but the space
 // check's goes through one of these, and each ends with exit code 1.
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/stages.h"
 
 namespace installer {

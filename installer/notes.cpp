@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/notes_pager.h"
 #include "installer/stages.h"
 

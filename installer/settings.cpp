@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/dest_file.h"
 #include "installer/settings_record.h"
 #include "installer/stages.h"

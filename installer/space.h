@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace installer {
 

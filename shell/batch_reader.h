@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "shell/host.h"
 
 namespace shell {

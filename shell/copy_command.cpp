@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "shell/dos_path.h"
 #include "shell/file_copy.h"
 #include "shell/messages.h"

@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include "console/console.h"
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "shell/batch_reader.h"
 
 namespace shell {

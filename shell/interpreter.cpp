@@ -1,7 +1,7 @@
 #include "shell/interpreter.h"
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "shell/batch_text.h"
 #include "shell/command_word.h"
 #include "shell/copy_command.h"

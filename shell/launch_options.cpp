@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "console/date_text.h"
+#include "console/dos/date_text.h"
 
 namespace shell {
 

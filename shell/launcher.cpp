@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "shell/batch_reader.h"
 #include "shell/path_setting.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 #include "shell/launch_options.h"
 
 namespace shell {

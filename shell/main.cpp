@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "shell/dos_host.h"
 #include "shell/interpreter.h"
 #include "shell/launch_options.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "checker_run.h"
-#include "console/machine.h"
+#include "console/dos/machine.h"
 
 namespace {
 

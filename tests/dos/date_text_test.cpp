@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/date_text.h"
+#include "console/dos/date_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "harness/files.h"
 #include "harness/temp_tree.h"
 

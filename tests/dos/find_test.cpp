@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "console/dos_internal.h"
+#include "console/dos/dos_internal.h"
 #include "dos_fixture.h"
 
 namespace dos_test {

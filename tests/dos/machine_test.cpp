@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "disks.h"
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 #include "harness/files.h"
 #include "harness/headless.h"
 

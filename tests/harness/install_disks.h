@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 #include "harness/temp_tree.h"
 
 namespace harness {

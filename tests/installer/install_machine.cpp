@@ -1,6 +1,6 @@
 #include "install_machine.h"
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 #include "harness/doscmd.h"
 
 namespace install_test {

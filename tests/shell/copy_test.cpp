@@ -5,8 +5,8 @@
 
 #include <csignal>
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "harness/temp_tree.h"
 #include "scripted_host.h"
 #include "shell/interpreter.h"

@@ -2,8 +2,8 @@
 // IF EXIST, CD, drive changes and PATH.
 #include <gtest/gtest.h>
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "harness/temp_tree.h"
 #include "scripted_host.h"
 #include "shell/batch_reader.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 #include "harness/doscmd.h"
 #include "harness/headless.h"
 #include "harness/moxil_launchers.h"

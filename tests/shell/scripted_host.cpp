@@ -1,6 +1,6 @@
 #include "scripted_host.h"
 
-#include "console/machine.h"
+#include "console/dos/machine.h"
 #include "shell/text.h"
 
 namespace shell_test {

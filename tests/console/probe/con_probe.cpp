@@ -18,7 +18,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace {
 

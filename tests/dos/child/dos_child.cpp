@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 // interpreter before it draws anything itself, then draws the result below
 // what the child drew and waits for a key.
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 int main(int argc, char** argv) {
     const int status = dos::run_command(argc > 1 ? argv[1] : "");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/stages.h"
 
 int main(int argc, char** argv) {

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/dos.h"
+#include "console/dos/dos.h"
 #include "installer/stages.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace {
 

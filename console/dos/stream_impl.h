@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace dos {
 

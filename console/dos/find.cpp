@@ -22,9 +22,9 @@
 #include <cstring>
 #include <memory>
 
-#include "console/dos.h"
-#include "console/dos_internal.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/dos_internal.h"
+#include "console/dos/machine.h"
 
 namespace dos {
 namespace detail {

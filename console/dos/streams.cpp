@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "console/dos.h"
-#include "console/dos_internal.h"
-#include "console/machine.h"
-#include "console/stream_impl.h"
+#include "console/dos/dos.h"
+#include "console/dos/dos_internal.h"
+#include "console/dos/machine.h"
+#include "console/dos/stream_impl.h"
 
 namespace dos {
 namespace detail {

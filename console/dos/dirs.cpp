@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "console/dos.h"
-#include "console/dos_internal.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/dos_internal.h"
+#include "console/dos/machine.h"
 
 namespace dos {
 namespace {

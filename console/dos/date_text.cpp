@@ -1,4 +1,4 @@
-#include "console/date_text.h"
+#include "console/dos/date_text.h"
 
 namespace dos {
 namespace {

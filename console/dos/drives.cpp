@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "console/dos.h"
-#include "console/dos_internal.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/dos_internal.h"
+#include "console/dos/machine.h"
 
 namespace dos {
 namespace detail {

@@ -1,6 +1,6 @@
 // The machine: its text encoding for DOSCON_MACHINE, the default table, and
 // this program's machine as read from the environment.
-#include "console/machine.h"
+#include "console/dos/machine.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/date_text.h"
-#include "console/dos_internal.h"
+#include "console/dos/date_text.h"
+#include "console/dos/dos_internal.h"
 
 namespace dos {
 namespace {

@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "console/dos_internal.h"
-#include "console/machine.h"
+#include "console/dos/dos_internal.h"
+#include "console/dos/machine.h"
 
 namespace dos {
 namespace detail {

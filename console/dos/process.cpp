@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 
 extern char** environ;
 

@@ -2,8 +2,8 @@
 // through the C library (so a faked clock pins it too).
 #include <ctime>
 
-#include "console/dos.h"
-#include "console/machine.h"
+#include "console/dos/dos.h"
+#include "console/dos/machine.h"
 
 namespace dos {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/dos.h"
+#include "console/dos/dos.h"
 
 namespace dos {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "console/dos.h"
-#include "console/dos_internal.h"
+#include "console/dos/dos.h"
+#include "console/dos/dos_internal.h"
 
 namespace dos {
 
