@@ -93,6 +93,10 @@ void shutdown();
 
 // A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.
 bool break_pending();
+// Reads what the terminal has sent so far without waiting (a Ctrl-C among it
+// becomes a pending break), then tells whether a break is pending. Runs no
+// handler: for work that stops itself at a break, such as a long copy.
+bool poll_break();
 // Runs the break hook now if a break is pending.
 void check_break();
 

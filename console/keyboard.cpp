@@ -40,6 +40,12 @@ void wait_until_key(Session& s) {
 
 bool break_pending() { return break_flag(); }
 
+bool poll_break() {
+    Session& s = session();
+    if (s.terminal && !break_flag()) terminal_pump(*s.seg, Clock::now(), false);
+    return break_flag();
+}
+
 void check_break() {
     Session& s = session();
     if (!break_flag()) return;
