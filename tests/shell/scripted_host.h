@@ -30,7 +30,7 @@ public:
     void write(std::string_view text) override { out += text; }
     std::optional<shell::FoundProgram> find_program(std::string_view name,
                                                     std::string_view dos_path) override;
-    int run_program(const std::string& host_path, const std::vector<std::string>& args) override;
+    int run_program(const shell::FoundProgram& program, const std::vector<std::string>& args) override;
     std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram& batch) override;
 
 private:
