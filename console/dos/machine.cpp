@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -210,29 +209,35 @@ bool decode(const std::string& text, Machine* out, bool* had_drives, std::string
 }
 
 // Drive C's current directory for the host working directory, as DOS shows
-// a host path on the host-root drive.
-std::string host_cwd_on_c(const Drive& c) {
+// a host path on the host-root drive; nothing when no DOS current directory
+// can name it (deeper than the machine hands on, a name with a backslash or
+// a control character, or a folder that is gone).
+std::optional<std::string> host_cwd_on_c(const Drive& c) {
     std::vector<char> buf(PATH_MAX);
-    if (getcwd(buf.data(), buf.size()) == nullptr)
-        refuse_to_start("the working directory cannot be found (" + std::string(std::strerror(errno)) + ")");
-    const std::string cwd = detail::cwd_for_host(c, buf.data());
-    if (const char* fault = cwd_fault(cwd))
-        refuse_to_start(std::string("the working directory cannot be drive C:'s current directory: it ") + fault);
+    if (getcwd(buf.data(), buf.size()) == nullptr) return std::nullopt;
+    const std::string host = buf.data();
+    if (host.find('\\') != std::string::npos) return std::nullopt;
+    std::string cwd = detail::cwd_for_host(c, host);
+    if (cwd_fault(cwd) != nullptr) return std::nullopt;
     return cwd;
 }
 
-// The machine from the environment; `mounted` tells whether it named drives
-// (then the host working directory has to follow it).
-Machine load(bool* mounted) {
+// The machine from the environment; `follow` tells whether the host working
+// directory has to follow it.
+Machine load(bool* follow) {
     Machine m;
     default_drives(&m);
-    *mounted = false;
+    *follow = false;
     if (const char* env = std::getenv(kEnvName)) {
         std::string why;
-        if (!decode(env, &m, mounted, &why)) refuse_to_start(std::string(kEnvName) + ": " + why);
-        if (*mounted) return m;
+        if (!decode(env, &m, follow, &why)) refuse_to_start(std::string(kEnvName) + ": " + why);
+        if (*follow) return m;
     }
-    m.drives[2].cwd = host_cwd_on_c(m.drives[2]);
+    // Where the host directory cannot be drive C:'s current directory, C:
+    // starts at its root, as doscmd starts a drive whose folder it cannot
+    // name. The host directory stays: doscmd still looks at it to choose
+    // its current drive, and the layer resolves nothing against it.
+    m.drives[2].cwd = host_cwd_on_c(m.drives[2]).value_or("\\");
     return m;
 }
 
@@ -272,12 +277,12 @@ bool decode_machine(const std::string& text, Machine* out, std::string* error) {
 bool valid_current_directory(const std::string& cwd) { return cwd_fault(cwd) == nullptr; }
 
 Machine& machine() {
-    static bool mounted = false;
-    static Machine m = load(&mounted);
+    static bool follow = false;
+    static Machine m = load(&follow);
     static bool synced = false;
     if (!synced) {
         synced = true;  // first, since the resolver asks for the machine again
-        if (mounted) enter_current_directory();
+        if (follow) enter_current_directory();
     }
     return m;
 }
