@@ -95,40 +95,59 @@ NewFile::NewFile(NewFile&& other) noexcept
       file_(std::move(other.file_)),
       slot_(std::exchange(other.slot_, -1)) {}
 
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+    if (this != &other) {
+        discard();
+        dir_ = std::move(other.dir_);
+        name_ = std::move(other.name_);
+        file_ = std::move(other.file_);
+        slot_ = std::exchange(other.slot_, -1);
+    }
+    return *this;
+}
+
 NewFile::~NewFile() { discard(); }
 
 std::optional<NewFile> NewFile::create(SharedDir dir, std::string name, mode_t mode, int* error) {
-    const int at = dir->get();
-    Fd file(openat(at, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    int slot = -1;
+    Fd file(openat(dir->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (!file) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            *error = errno;
-            return std::nullopt;
-        }
-        slot = take_slot(at);
-        if (slot < 0) {
-            *error = EMFILE;
-            return std::nullopt;
-        }
-        Slot& s = g_slots[static_cast<size_t>(slot)];
-        for (int i = 0; i < kTries && !file; ++i) {
-            fresh_name(s);
-            file.reset(openat(at, s.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (!file && errno != EEXIST) break;
-        }
-        if (!file) {
-            *error = errno;
-            free_slot(slot);
-            return std::nullopt;
-        }
+        if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+            return create_named(std::move(dir), std::move(name), mode, error);
+        *error = errno;
+        return std::nullopt;
     }
     if (fchmod(file.get(), mode & 07777) != 0) {
         *error = errno;
-        NewFile dropped(std::move(dir), std::move(name), std::move(file), slot);
         return std::nullopt;
     }
-    return NewFile(std::move(dir), std::move(name), std::move(file), slot);
+    return NewFile(std::move(dir), std::move(name), std::move(file), -1);
+}
+
+std::optional<NewFile> NewFile::create_named(SharedDir dir, std::string name, mode_t mode, int* error) {
+    const int at = dir->get();
+    const int slot = take_slot(at);
+    if (slot < 0) {
+        *error = EMFILE;
+        return std::nullopt;
+    }
+    Slot& s = g_slots[static_cast<size_t>(slot)];
+    Fd file;
+    for (int i = 0; i < kTries && !file; ++i) {
+        fresh_name(s);
+        file.reset(openat(at, s.name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file && errno != EEXIST) break;
+    }
+    if (!file) {
+        *error = errno;
+        free_slot(slot);
+        return std::nullopt;
+    }
+    NewFile made(std::move(dir), std::move(name), std::move(file), slot);
+    if (fchmod(made.fd(), mode & 07777) != 0) {
+        *error = errno;
+        return std::nullopt;  // `made` takes its file with it
+    }
+    return made;
 }
 
 int NewFile::commit(bool sync) {

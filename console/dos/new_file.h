@@ -26,9 +26,12 @@ public:
     // A new file for entry `name` of directory `dir`, with permission bits
     // `mode`; nullopt with *error set (an errno value) when none can be made.
     static std::optional<NewFile> create(SharedDir dir, std::string name, mode_t mode, int* error);
+    // The named temporary that create() falls back to where the file system
+    // has no unnamed files.
+    static std::optional<NewFile> create_named(SharedDir dir, std::string name, mode_t mode, int* error);
 
     NewFile(NewFile&& other) noexcept;
-    NewFile& operator=(NewFile&&) = delete;
+    NewFile& operator=(NewFile&& other) noexcept;  // discards this one first
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
     ~NewFile();  // discards a file that was not committed

@@ -44,7 +44,7 @@ Stream* open_replacement(const char* path, const char* mode) {
     Stream* s = detail::make_stream(fd, m);
     if (s == nullptr) return nullptr;
     s->replacement = true;
-    s->pending.emplace(std::move(*file));
+    s->pending = std::move(file);
     return s;
 }
 
