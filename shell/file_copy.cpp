@@ -124,7 +124,9 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
 
     Pump pump(out->fd(), nullptr);
     for (size_t i = 0; i < sources.size(); ++i) {
-        Opened in = i == 0 ? std::move(first) : open_source(*sources[i]);
+        Opened next;
+        if (i > 0) next = open_source(*sources[i]);
+        const Opened& in = i == 0 ? first : next;
         CopyResult r = in.result;
         if (r == CopyResult::kOk && in.fd) r = pump.run(in.fd.get());
         if (r != CopyResult::kOk) {
