@@ -183,13 +183,10 @@ private:
     int links_ = 0;
 };
 
-// The host name that DOS component `name` stands for in directory `dir`: the
-// exact name first, else a case-insensitive match (among the visible names
-// only unless `any_name`), the first in byte order.
-std::optional<std::string> match_name(int dir, const std::string& name, bool any_name) {
-    struct stat st {};
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return name;
-    if (errno != ENOENT) return std::nullopt;
+// The host name that DOS component `name` stands for in directory `dir` when
+// no entry has that exact name: a case-insensitive match (among the visible
+// names only unless `any_name`), the first in byte order.
+std::optional<std::string> match_folded(int dir, const std::string& name, bool any_name) {
     const int fd = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     DIR* d = fdopendir(fd);
@@ -244,24 +241,27 @@ std::optional<Place> finish(Walk& walk, const Part& last, bool want_dir, std::ve
         }
         if (!valid_component(last.text)) return std::nullopt;
     }
-    const std::optional<std::string> host = match_name(walk.top(), last.text, last.from_cwd);
-    if (!host) {
-        if (last.from_cwd || want_dir || !is_8_3(upper(last.text))) return std::nullopt;
-        p.kind = Kind::kMissing;
-        p.dirs = walk.dirs();
-        p.name = last.text;
-        names.push_back(last.text);
-        p.dos_names = std::move(names);
-        return p;
-    }
+    // The exact name first, then the same name in another case.
     const SharedDir holder = walk.dirs().back();
     const int links_before = walk.links();
+    std::optional<std::string> host = last.text;
     std::string final;
-    switch (walk.look(*host, &final, &p.st)) {
-    case Walk::Look::kFound: break;
-    case Walk::Look::kMissing:  // gone since it was matched, or a dangling link
-    case Walk::Look::kRefused: return std::nullopt;
+    Walk::Look look = walk.look(*host, &final, &p.st);
+    if (look == Walk::Look::kMissing && walk.links() == links_before) {
+        host = match_folded(walk.top(), last.text, last.from_cwd);
+        if (!host) {
+            if (last.from_cwd || want_dir || !is_8_3(upper(last.text))) return std::nullopt;
+            p.kind = Kind::kMissing;
+            p.dirs = walk.dirs();
+            p.name = last.text;
+            names.push_back(last.text);
+            p.dos_names = std::move(names);
+            return p;
+        }
+        look = walk.look(*host, &final, &p.st);
     }
+    // Missing now: gone since it was matched, or a link that leads nowhere.
+    if (look != Walk::Look::kFound) return std::nullopt;
     if (walk.links() != links_before) {
         p.link_dir = holder;
         p.link_name = *host;
@@ -292,7 +292,12 @@ std::optional<Place> walk_parts(int drive_no, std::vector<SharedDir> start, std:
             const Part& part = parts[i];
             if (!part.from_cwd && (!device_name(part.text).empty() || !valid_component(part.text)))
                 return std::nullopt;
-            const std::optional<std::string> host = match_name(walk.top(), part.text, part.from_cwd);
+            if (walk.enter(part.text)) {
+                names.push_back(part.text);
+                continue;
+            }
+            if (errno != ENOENT) return std::nullopt;
+            const std::optional<std::string> host = match_folded(walk.top(), part.text, part.from_cwd);
             if (!host || !walk.enter(*host)) return std::nullopt;
             names.push_back(*host);
         }
