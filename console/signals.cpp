@@ -23,6 +23,8 @@ termios g_raw{};
 
 constexpr char kShowCursor[] = "\x1b[0m\x1b[?25h";
 
+void (*volatile g_fatal_cleanup)() = nullptr;
+
 void wake() {
     if (g_pipe[1] >= 0) {
         int saved_errno = errno;
@@ -80,6 +82,7 @@ void on_stop(int) {
 }
 
 void on_fatal(int sig) {
+    if (g_fatal_cleanup != nullptr) g_fatal_cleanup();
     restore_terminal_now();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -108,11 +111,16 @@ void install_signal_handlers() {
     handle(SIGWINCH, on_redraw, 0);
     handle(SIGCONT, on_redraw, 0);
     handle(SIGTSTP, on_stop, SA_RESTART);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ})
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU})
         handle(sig, on_fatal, static_cast<int>(SA_RESETHAND));
+    // A write past the file-size limit fails as a write error (a full disk)
+    // instead of ending the program.
+    signal(SIGXFSZ, SIG_IGN);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
 }
+
+void set_fatal_cleanup(void (*cleanup)()) { g_fatal_cleanup = cleanup; }
 
 void set_terminal_restore(int fd, const termios& saved, const termios& raw) {
     g_restore_armed = 0;

@@ -9,6 +9,10 @@ namespace con {
 
 void install_signal_handlers();
 
+// Work for the handler of a fatal signal to do first, before the program
+// ends: removing a temporary file. It may only make async-signal-safe calls.
+void set_fatal_cleanup(void (*cleanup)());
+
 // The terminal to restore on a fatal signal or a stop: its descriptor and
 // the settings it had before the program took it over. The raw settings are
 // put back after SIGCONT.

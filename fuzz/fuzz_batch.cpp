@@ -46,7 +46,7 @@ private:
 class FuzzHost : public shell::DosHost {
 public:
     void write(std::string_view) override {}
-    int run_program(const std::string&, const std::vector<std::string>& args) override {
+    int run_program(const shell::FoundProgram&, const std::vector<std::string>& args) override {
         for (const std::string& a : args) require(!a.empty());
         return static_cast<int>(args.size() % 3);
     }

@@ -1,10 +1,17 @@
 // The DOS path resolver over a small mounted tree: drive A read-write with
-// directories, names in mixed case, names DOS cannot see and symbolic links
-// that lead inside, outside, up and round in a loop; drive C read-only; an
-// unmounted drive B. The first byte picks the current drive and directory,
-// the rest is the DOS path. A resolved path must lie inside its drive's
-// root, lexically and once links are followed, and a directory search on it
-// must report only names that DOS can hold.
+// directories, names in mixed case, names DOS cannot see, a sibling folder
+// whose name begins with the root's and symbolic links that lead inside,
+// outside, up and round in a loop; drive C read-only; an unmounted drive B.
+// The first byte picks the current drive and directory, the rest is the DOS
+// path. The descriptors a place holds must lie inside its drive's root as
+// the kernel sees them (their names in /proc), the entry must be no link,
+// opening it to read must give a plain file inside the root or nothing, and
+// a directory search on the path must report only names that DOS can hold.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +20,7 @@
 
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 #include "fuzz/fuzz_tree.h"
 
 namespace {
@@ -31,17 +39,6 @@ std::string real_path(const std::string& path) {
 bool below(const std::string& path, const std::string& root) {
     return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
                             path[root.size()] == '/');
-}
-
-// The longest leading part of `host` that exists, with its links followed.
-std::string real_prefix(std::string host) {
-    for (;;) {
-        const std::string real = real_path(host);
-        if (!real.empty()) return real;
-        const size_t slash = host.rfind('/');
-        if (slash == std::string::npos || slash == 0) return "/";
-        host.resize(slash);
-    }
 }
 
 bool dos_name_char(char c) {
@@ -86,9 +83,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::make_link("a/ETC", "/etc");
     fuzz::make_link("a/LOOP", "LOOP");
     fuzz::make_link("a/VIAOUT", "OUT/SECRET.TXT");
+    fuzz::make_link("a/SECRET.TXT", outside_dir + "/SECRET.TXT");
+    fuzz::make_dir("ab");  // the sibling: a's root name and more
+    fuzz::write_file("ab/SIB.TXT", "sibling");
+    fuzz::make_link("a/SIB", "../ab");
+    fuzz::make_link("a/ABSSIB", fuzz::scratch_root() + "/ab");
+    fuzz::make_link("a/DOS/ABSIN", a_dir + "/MoXiL");
+    fuzz::write_file("a/MoXiL/duewatch.vnt", "twin");
     fuzz::make_dir("c/SUB/DEEP");
     fuzz::write_file("c/SUB/FILE.DAT", "d");
     return 0;
+}
+
+// Where a descriptor leads, as the kernel has it.
+std::string fd_path(int fd) {
+    char buf[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -100,20 +112,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.current = data[0] & 1 ? 2 : 0;
     if (data[0] & 2) m.drives[0].cwd = "\\DOS";
     if (data[0] & 4) m.drives[2].cwd = "\\SUB\\DEEP";
+    if (data[0] & 8) m.drives[0].cwd = "\\OUT";  // a current directory through a link out
     const std::string path(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    const std::optional<dos::Resolved> r = dos::resolve(path);
-    if (!r) return 0;
-    require(r->drive == 0 || r->drive == 2);
-    const dos::Drive& drive = m.drives[r->drive];
-    require(drive.mounted);
-    require(r->readonly == drive.readonly);
-    require(below(r->host, drive.root));
-    require(r->host.find("/../") == std::string::npos && !r->host.ends_with("/.."));
-    require(r->host.find("/./") == std::string::npos && !r->host.ends_with("/."));
-    require(below(real_prefix(r->host), real_path(drive.root)));
-    require(r->dos.size() >= 3 && r->dos[0] == static_cast<char>('A' + r->drive) &&
-            r->dos[1] == ':' && r->dos[2] == '\\');
     check_search(path);
+    const std::optional<dos::Place> p = dos::locate(path);
+    if (!p) return 0;
+    require(p->drive == 0 || p->drive == 2);
+    const dos::Drive& drive = m.drives[p->drive];
+    require(drive.mounted);
+    require(p->readonly == drive.readonly);
+    require(p->dos.size() >= 3 && p->dos[0] == static_cast<char>('A' + p->drive) && p->dos[1] == ':' &&
+            p->dos[2] == '\\');
+    const std::string root = real_path(drive.root);
+    require(!p->dirs.empty());
+    for (const dos::SharedDir& dir : p->dirs) require(below(fd_path(dir->get()), root));
+    if (p->kind == dos::Kind::kDevice) {
+        require(!p->device.empty() && !p->exists());
+        return 0;
+    }
+    require(p->name.find('/') == std::string::npos && p->name != "." && p->name != "..");
+    struct stat st {};
+    if (p->exists() && !p->name.empty()) {
+        require(fstatat(p->parent(), p->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode));
+    }
+    const dos::Fd file = dos::open_file(*p, O_RDONLY);
+    if (file) {
+        require(p->kind == dos::Kind::kFile && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode));
+        require(below(fd_path(file.get()), root));
+    }
+    if (p->kind == dos::Kind::kDirectory) {
+        const dos::Fd dir = dos::open_directory(*p, O_RDONLY);
+        require(dir && below(fd_path(dir.get()), root));
+    }
     return 0;
 }

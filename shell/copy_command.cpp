@@ -1,13 +1,13 @@
 #include "shell/copy_command.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 #include "shell/dos_path.h"
 #include "shell/file_copy.h"
 #include "shell/messages.h"
@@ -19,63 +19,51 @@ namespace {
 struct Source {
     std::string shown;  // as the wildcard listing shows it
     std::string name;   // its DOS name, which a directory target receives
-    std::string host;
+    dos::Place place;   // the file, or the NUL device
 };
 
-struct Target {
-    bool directory = false;
-    std::string dos;   // canonical DOS path
-    std::string host;
-    bool readonly = false;
-};
-
-std::optional<struct stat> host_stat(const std::string& host) {
-    struct stat st {};
-    if (::stat(host.c_str(), &st) != 0) return std::nullopt;
-    return st;
-}
-
-bool is_directory(const std::string& host) {
-    auto st = host_stat(host);
-    return st && S_ISDIR(st->st_mode);
-}
-
-bool same_file(const std::string& a, const std::string& b) {
-    auto sa = host_stat(a), sb = host_stat(b);
-    return sa && sb && sa->st_dev == sb->st_dev && sa->st_ino == sb->st_ino;
+bool same_file(const dos::Place& a, const dos::Place& b) {
+    return a.exists() && b.exists() && a.st.st_dev == b.st.st_dev && a.st.st_ino == b.st.st_ino;
 }
 
 // Every plain file that a wildcard pattern matches, in directory order.
 std::vector<Source> expand_pattern(const std::string& pattern, std::string_view shown_dir) {
     std::vector<Source> out;
     dos::FindData fd;
-    std::string dir(directory_part(pattern));
     for (int rc = dos::find_first(pattern.c_str(), 0, &fd); rc == 0; rc = dos::find_next(&fd)) {
         if (fd.attrib & dos::attr::kDirectory) continue;
-        auto r = dos::resolve(join_dos(dir, fd.name));
-        if (!r || !r->exists) continue;
-        out.push_back({std::string(shown_dir) + fd.name, fd.name, r->host});
+        std::optional<dos::Place> p = dos::found_place(fd);
+        if (!p || p->kind != dos::Kind::kFile) continue;
+        out.push_back({std::string(shown_dir) + fd.name, fd.name, std::move(*p)});
     }
     return out;
 }
 
-// The files the source names; empty when there are none.
-std::vector<Source> expand_source(const std::string& source, bool* listed) {
+// The files the source names; empty when there are none. A device other
+// than NUL cannot be read here: its message is written into *device_error.
+std::vector<Source> expand_source(const std::string& source, bool* listed, std::string* device_error) {
     *listed = false;
     if (has_wildcard(source)) {
         *listed = true;
         return expand_pattern(source, directory_part(source));
     }
-    auto r = dos::resolve(source);
-    if (!r || !r->exists) return {};
-    if (is_directory(r->host)) {
-        *listed = true;
-        std::string shown = join_dos(source, "");
-        return expand_pattern(join_dos(r->dos, "*.*"), shown);
+    std::optional<dos::Place> p = dos::locate(source);
+    if (!p) return {};
+    if (p->kind == dos::Kind::kDevice) {
+        if (p->device != "NUL") {
+            *device_error = msg::device_fault("reading", p->device);
+            return {};
+        }
+        std::string device = p->device;
+        return {{source, device, std::move(*p)}};
     }
-    auto st = host_stat(r->host);
-    if (!st || !S_ISREG(st->st_mode)) return {};
-    return {{source, dos_name(name_part(r->dos)), r->host}};
+    if (p->kind == dos::Kind::kDirectory) {
+        *listed = true;
+        return expand_pattern(join_dos(p->dos, "*.*"), join_dos(source, ""));
+    }
+    if (p->kind != dos::Kind::kFile) return {};
+    std::string name = dos_name(name_part(p->dos));
+    return {{source, std::move(name), std::move(*p)}};
 }
 
 bool drive_mounted(int drive) {
@@ -83,8 +71,8 @@ bool drive_mounted(int drive) {
 }
 
 // Resolves the target; on failure writes the reason and returns nullopt.
-std::optional<Target> resolve_target(std::string text, Host& host) {
-    int drive = drive_of(text, dos::current_drive());
+std::optional<dos::Place> resolve_target(std::string text, Host& host) {
+    const int drive = drive_of(text, dos::current_drive());
     if (!drive_mounted(drive)) {
         host.write(msg::kInvalidDrive);
         return std::nullopt;
@@ -96,58 +84,106 @@ std::optional<Target> resolve_target(std::string text, Host& host) {
     }
     if (text.size() == 3 && text[1] == ':' && is_path_separator(text[2])) must_be_directory = true;
 
-    auto r = dos::resolve(text);
-    if (!r) {
-        std::string dir(directory_part(text));
-        auto parent = dos::resolve(dir.empty() ? std::string(".") : dir);
-        bool parent_ok = !must_be_directory && parent && parent->exists && is_directory(parent->host);
+    std::optional<dos::Place> p = dos::locate(text);
+    if (!p) {
+        const std::string dir(directory_part(text));
+        const std::optional<dos::Place> parent = dos::locate(dir.empty() ? std::string(".") : dir);
+        const bool parent_ok = !must_be_directory && parent && parent->kind == dos::Kind::kDirectory;
         host.write(parent_ok ? msg::kFileCreation : msg::kInvalidDirectory);
         return std::nullopt;
     }
-    Target t;
-    t.dos = r->dos;
-    t.host = r->host;
-    t.readonly = r->readonly;
-    t.directory = r->exists && is_directory(r->host);
-    if (must_be_directory && !t.directory) {
+    if (must_be_directory && p->kind != dos::Kind::kDirectory) {
         host.write(msg::kInvalidDirectory);
         return std::nullopt;
     }
-    return t;
+    if (p->kind == dos::Kind::kDevice && p->device != "NUL" && p->device != "CON") {
+        host.write(msg::device_fault("writing", p->device));
+        return std::nullopt;
+    }
+    return p;
 }
 
 // Copies the sources into one target file; false after writing why not.
-bool copy_one(const std::vector<std::string>& sources, const std::string& target_dos,
-              const Target& where, const std::string& shown, Host& host) {
-    auto r = dos::resolve(target_dos);
-    if (!r) {
-        host.write(msg::kFileCreation);
-        return false;
-    }
-    if (where.readonly || r->readonly) {
+bool copy_one(const std::vector<const Source*>& sources, const dos::Place& target, Host& host,
+              bool* broken) {
+    if (target.readonly) {
         host.write(msg::kAccessDenied);
         return false;
     }
-    if (r->exists) {
-        auto st = host_stat(r->host);
-        if (st && S_ISDIR(st->st_mode)) {
-            host.write(msg::kFileCreation);
-            return false;
-        }
-        if (st && (st->st_mode & S_IWUSR) == 0) {  // read-only, as DOS sees it
-            host.write(msg::kAccessDenied);
-            return false;
-        }
+    if (target.kind != dos::Kind::kMissing && target.kind != dos::Kind::kFile) {
+        host.write(msg::kFileCreation);
+        return false;
     }
-    switch (copy_into_place(sources, r->host)) {
+    if (target.kind == dos::Kind::kFile && (target.st.st_mode & S_IWUSR) == 0) {  // read-only, as DOS sees it
+        host.write(msg::kAccessDenied);
+        return false;
+    }
+    std::vector<const dos::Place*> places;
+    for (const Source* s : sources) places.push_back(&s->place);
+    size_t failed = 0;
+    switch (copy_into_place(places, target, &failed)) {
     case CopyResult::kOk: return true;
     case CopyResult::kAccessDenied: host.write(msg::kAccessDenied); break;
     case CopyResult::kDiskFull: host.write(msg::kDiskFull); break;
     case CopyResult::kInvalidDirectory: host.write(msg::kInvalidDirectory); break;
-    case CopyResult::kReadError: host.write(std::string(msg::kReadError) + shown + "\n"); break;
+    case CopyResult::kReadError: host.write(std::string(msg::kReadError) + sources[failed]->shown + "\n"); break;
     case CopyResult::kFailed: host.write(msg::kFileCreation); break;
+    case CopyResult::kBreak: *broken = true; break;
     }
     return false;
+}
+
+// The text of a file as the screen shows it: up to the end mark, each line
+// end once.
+class ConsoleSink {
+public:
+    explicit ConsoleSink(Host& host) : host_(host) {}
+    void operator()(std::string_view data) {
+        if (ended_) return;
+        std::string text;
+        for (const char c : data) {
+            if (c == '\x1a') {
+                ended_ = true;
+                break;
+            }
+            if (c != '\r') text += c;
+        }
+        host_.write(text);
+    }
+
+private:
+    Host& host_;
+    bool ended_ = false;
+};
+
+// Copies each source to a device (NUL or CON); the number of files copied.
+int copy_to_device(const std::vector<Source>& sources, const dos::Place& device, bool listed, Host& host,
+                   bool* all, bool* broken) {
+    int copied = 0;
+    for (const Source& s : sources) {
+        if (con::poll_break()) {
+            *broken = true;
+            break;
+        }
+        if (listed) host.write(s.shown + "\n");
+        ConsoleSink screen(host);
+        const std::function<void(std::string_view)> sink = [&](std::string_view data) {
+            if (device.device == "CON") screen(data);
+        };
+        const CopyResult r = copy_to_sink(s.place, sink);
+        if (r == CopyResult::kBreak) {
+            *broken = true;
+            break;
+        }
+        if (r != CopyResult::kOk) {
+            host.write(r == CopyResult::kAccessDenied ? std::string(msg::kAccessDenied)
+                                                      : std::string(msg::kReadError) + s.shown + "\n");
+            *all = false;
+            break;
+        }
+        ++copied;
+    }
+    return copied;
 }
 
 }  // namespace
@@ -166,58 +202,69 @@ int copy_command(std::string_view tail, Host& host) {
     std::string target_text = words.size() > 1 ? words[1] : std::string(".");
 
     bool listed = false;
-    std::vector<Source> sources = expand_source(source_text, &listed);
+    std::string device_error;
+    std::vector<Source> sources = expand_source(source_text, &listed, &device_error);
     if (sources.empty()) {
-        host.write(std::string(msg::kFileNotFound) + source_text + "\n");
+        host.write(device_error.empty() ? std::string(msg::kFileNotFound) + source_text + "\n" : device_error);
         host.write(msg::files_copied(0));
         return 1;
     }
-    auto target = resolve_target(target_text, host);
+    std::optional<dos::Place> target = resolve_target(target_text, host);
     if (!target) {
         host.write(msg::files_copied(0));
         return 1;
     }
 
     int copied = 0;
-    bool all = true;
-    if (target->directory) {
+    bool all = true, broken = false;
+    if (target->kind == dos::Kind::kDevice) {
+        copied = copy_to_device(sources, *target, listed, host, &all, &broken);
+    } else if (target->kind == dos::Kind::kDirectory) {
         for (const Source& s : sources) {
-            std::string dest = join_dos(target->dos, s.name);
-            auto r = dos::resolve(dest);
-            if (r && r->exists && same_file(s.host, r->host)) {
+            if (con::poll_break()) {
+                broken = true;
+                break;
+            }
+            const std::optional<dos::Place> dest = dos::child_of(*target, s.name);
+            if (!dest) {
+                host.write(msg::kFileCreation);
+                all = false;
+                break;
+            }
+            if (same_file(s.place, *dest)) {
                 host.write(msg::kOntoItself);
                 all = false;
                 break;
             }
             if (listed) host.write(s.shown + "\n");
-            if (!copy_one({s.host}, dest, *target, s.shown, host)) {
+            if (!copy_one({&s}, *dest, host, &broken)) {
                 all = false;
                 break;
             }
             ++copied;
         }
     } else {
-        // Several files onto one file are joined into it, as DOS does.
-        // The target itself is left out of what is joined into it.
-        std::vector<std::string> hosts;
+        // Several files onto one file are joined into it, as DOS does. The
+        // target may be one of them: the new file is written beside it, so
+        // its old content is joined where it stands in the list.
+        std::vector<const Source*> joined;
         for (const Source& s : sources) {
-            if (same_file(s.host, target->host)) continue;
             if (listed) host.write(s.shown + "\n");
-            hosts.push_back(s.host);
+            joined.push_back(&s);
         }
-        if (hosts.empty()) {
+        if (joined.size() == 1 && same_file(joined.front()->place, *target)) {
             host.write(msg::kOntoItself);
             all = false;
+        } else if (copy_one(joined, *target, host, &broken)) {
+            copied = 1;
         } else {
-            if (copy_one(hosts, target->dos, *target, sources.front().shown, host)) {
-                copied = 1;
-            } else {
-                all = false;
-            }
+            all = false;
         }
     }
+    // A break stops the copy at once and stays pending, so that the
+    // interpreter ends too.
     host.write(msg::files_copied(copied));
-    return all ? 0 : 1;
+    return all && !broken ? 0 : 1;
 }
 
 }  // namespace shell

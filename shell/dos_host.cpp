@@ -1,20 +1,17 @@
 #include "shell/dos_host.h"
 
-#include <sys/stat.h>
-
 #include "console/console.h"
 #include "console/dos/dos.h"
-#include "console/dos/machine.h"
+#include "console/dos/place.h"
 #include "shell/batch_reader.h"
 
 namespace shell {
 
 std::optional<FoundProgram> probe_program(const std::string& dos_path) {
-    auto r = dos::resolve(dos_path);
-    if (!r || !r->exists) return std::nullopt;
-    struct stat st {};
-    if (::stat(r->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return FoundProgram{r->dos, r->host, is_batch_name(r->dos)};
+    std::optional<dos::Place> p = dos::locate(dos_path);
+    if (!p || p->kind != dos::Kind::kFile) return std::nullopt;
+    std::string dos = p->dos;
+    return FoundProgram{dos, std::move(*p), is_batch_name(dos)};
 }
 
 void DosHost::write(std::string_view text) {
@@ -26,8 +23,8 @@ std::optional<FoundProgram> DosHost::find_program(std::string_view name,
     return shell::find_program(name, dos_path, probe_program);
 }
 
-int DosHost::run_program(const std::string& host_path, const std::vector<std::string>& args) {
-    return dos::run_program(host_path, args);
+int DosHost::run_program(const FoundProgram& program, const std::vector<std::string>& args) {
+    return dos::run_program(program.place, args);
 }
 
 std::unique_ptr<LineReader> DosHost::open_batch(const FoundProgram& batch) {

@@ -12,7 +12,7 @@ public:
     void write(std::string_view text) override;
     std::optional<FoundProgram> find_program(std::string_view name,
                                              std::string_view dos_path) override;
-    int run_program(const std::string& host_path, const std::vector<std::string>& args) override;
+    int run_program(const FoundProgram& program, const std::vector<std::string>& args) override;
     std::unique_ptr<LineReader> open_batch(const FoundProgram& batch) override;
 };
 

@@ -5,15 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <memory>
+#include <optional>
 
+#include "console/console.h"
+#include "console/dos/new_file.h"
 #include "console/write_all.h"
 
 namespace shell {
 namespace {
 
-// Temporary name prefix; a leading dot keeps it out of DOS directory searches.
-constexpr const char* kTempPrefix = "/.doscmd-copy-XXXXXX";
+// The most a block moves between two looks for a break.
+constexpr size_t kBlock = 4u << 20;
+constexpr size_t kBuffer = 256u << 10;
 
 CopyResult result_of_write_errno(int err) {
     switch (err) {
@@ -24,95 +28,122 @@ CopyResult result_of_write_errno(int err) {
     }
 }
 
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { int fd = fd_; fd_ = -1; return fd; }
-private:
-    int fd_;
-};
-
-// Appends all of `in` to `out`; false with errno set on failure, and
-// `read_failed` telling a failed read from a failed write.
-bool append_file(int in, int out, bool* read_failed) {
-    bool use_range = true;
-    while (use_range) {
-        ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n > 0) continue;
-        if (n == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
-            errno == EBADF) {
-            use_range = false;  // not offered here: copy through a buffer instead
-        } else {
-            *read_failed = errno == EIO;
-            return false;
-        }
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            *read_failed = true;
-            return false;
-        }
-        if (!con::write_all(out, buf, static_cast<size_t>(n))) return false;
-    }
+CopyResult result_of_open_errno(int err) {
+    return err == EACCES || err == EPERM ? CopyResult::kAccessDenied : CopyResult::kReadError;
 }
 
-std::string directory_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
+// Moves the data of `in` to `out` (or, without `out`, to `sink`), block by
+// block, looking for a break between blocks.
+class Pump {
+public:
+    Pump(int out, const std::function<void(std::string_view)>* sink) : out_(out), sink_(sink) {}
+
+    CopyResult run(int in) {
+        // The kernel copies file to file where it can (copy_file_range),
+        // else the data pass through a buffer.
+        while (out_ >= 0 && use_range_) {
+            if (con::poll_break()) return CopyResult::kBreak;
+            const ssize_t n = ::copy_file_range(in, nullptr, out_, nullptr, kBlock, 0);
+            if (n > 0) continue;
+            if (n == 0) return CopyResult::kOk;
+            if (errno == EINTR) continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
+                use_range_ = false;
+            } else if (errno == EIO || errno == EISDIR) {
+                return CopyResult::kReadError;
+            } else {
+                return result_of_write_errno(errno);
+            }
+        }
+        if (!buffer_) buffer_ = std::make_unique<char[]>(kBuffer);
+        size_t since_look = kBlock;
+        for (;;) {
+            if (since_look >= kBlock) {
+                if (con::poll_break()) return CopyResult::kBreak;
+                since_look = 0;
+            }
+            const ssize_t n = ::read(in, buffer_.get(), kBuffer);
+            if (n == 0) return CopyResult::kOk;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return CopyResult::kReadError;
+            }
+            since_look += static_cast<size_t>(n);
+            if (out_ < 0) {
+                (*sink_)(std::string_view(buffer_.get(), static_cast<size_t>(n)));
+            } else if (!con::write_all(out_, buffer_.get(), static_cast<size_t>(n))) {
+                return result_of_write_errno(errno);
+            }
+        }
+    }
+
+private:
+    int out_;
+    const std::function<void(std::string_view)>* sink_;
+    bool use_range_ = true;
+    std::unique_ptr<char[]> buffer_;
+};
+
+// A source opened to read: a plain file, or nothing for the NUL device.
+struct Opened {
+    dos::Fd fd;
+    CopyResult result = CopyResult::kOk;
+};
+
+Opened open_source(const dos::Place& source) {
+    Opened o;
+    if (source.kind == dos::Kind::kDevice) return o;  // NUL: no data
+    o.fd = dos::open_file(source, O_RDONLY);
+    if (!o.fd) o.result = result_of_open_errno(errno);
+    return o;
+}
+
+mode_t default_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 }  // namespace
 
-CopyResult copy_into_place(const std::vector<std::string>& sources, const std::string& target) {
-    if (sources.empty()) return CopyResult::kFailed;
+CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const dos::Place& target,
+                           size_t* failed) {
+    *failed = 0;
+    if (sources.empty() || target.name.empty()) return CopyResult::kFailed;
+    Opened first = open_source(*sources.front());
+    if (first.result != CopyResult::kOk) return first.result;
+    struct stat st {};
+    mode_t mode = default_mode();
+    if (first.fd) {
+        if (::fstat(first.fd.get(), &st) != 0) return CopyResult::kReadError;
+        mode = st.st_mode & 0777;
+    }
+    int error = 0;
+    std::optional<dos::NewFile> out = dos::NewFile::create(target.dirs.back(), target.name, mode, &error);
+    if (!out) return result_of_write_errno(error);
 
-    std::string dir = directory_of(target);
-    std::string temp = (dir == "/" ? std::string() : dir) + kTempPrefix;
-    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
-    if (out.get() < 0) return result_of_write_errno(errno);
-
-    CopyResult result = CopyResult::kOk;
-    bool first = true;
-    for (const std::string& source : sources) {
-        Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-        struct stat st {};
-        if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            result = (in.get() < 0 && (errno == EACCES || errno == EPERM))
-                         ? CopyResult::kAccessDenied
-                         : CopyResult::kReadError;
-            break;
-        }
-        if (first && ::fchmod(out.get(), st.st_mode & 0777) != 0) {
-            result = result_of_write_errno(errno);
-            break;
-        }
-        first = false;
-        bool read_failed = false;
-        if (!append_file(in.get(), out.get(), &read_failed)) {
-            result = read_failed ? CopyResult::kReadError : result_of_write_errno(errno);
-            break;
+    Pump pump(out->fd(), nullptr);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        Opened next;
+        if (i > 0) next = open_source(*sources[i]);
+        const Opened& in = i == 0 ? first : next;
+        CopyResult r = in.result;
+        if (r == CopyResult::kOk && in.fd) r = pump.run(in.fd.get());
+        if (r != CopyResult::kOk) {
+            *failed = i;
+            return r;  // the new file goes with `out`
         }
     }
     // No fsync: like cp, the copy is complete once the kernel has it; waiting
     // for the disk made a large COPY several times slower than cp.
-    if (::close(out.release()) != 0 && result == CopyResult::kOk) result = result_of_write_errno(errno);
-    if (result == CopyResult::kOk && ::rename(temp.c_str(), target.c_str()) != 0) {
-        result = result_of_write_errno(errno);
-    }
-    if (result != CopyResult::kOk) ::unlink(temp.c_str());
-    return result;
+    const int err = out->commit(false);
+    return err == 0 ? CopyResult::kOk : result_of_write_errno(err);
+}
+
+CopyResult copy_to_sink(const dos::Place& source, const std::function<void(std::string_view)>& sink) {
+    Opened in = open_source(source);
+    if (in.result != CopyResult::kOk || !in.fd) return in.result;
+    return Pump(-1, &sink).run(in.fd.get());
 }
 
 }  // namespace shell

@@ -30,8 +30,9 @@ public:
     // The program a command name stands for, searched along the DOS PATH.
     virtual std::optional<FoundProgram> find_program(std::string_view name,
                                                      std::string_view dos_path) = 0;
-    // Starts a host executable with its arguments; its exit status.
-    virtual int run_program(const std::string& host_path, const std::vector<std::string>& args) = 0;
+    // Starts a program that find_program() found with its arguments; its
+    // exit status, or -1 when it could not be started.
+    virtual int run_program(const FoundProgram& program, const std::vector<std::string>& args) = 0;
     // Opens a batch file; nullptr when it cannot be read.
     virtual std::unique_ptr<LineReader> open_batch(const FoundProgram& batch) = 0;
 };

@@ -77,7 +77,7 @@ void Interpreter::run_program(const std::string& name, std::string_view tail) {
         batch_ = std::move(b);
         return;
     }
-    int rc = host_.run_program(found->host, args);
+    int rc = host_.run_program(*found, args);
     if (rc < 0) {
         fail(msg::kExeError);
         return;

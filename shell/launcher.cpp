@@ -74,7 +74,11 @@ void choose_current(dos::Machine* m, int first, const std::string& cwd) {
     }
     if (best >= 0) {
         m->current = best;
-        m->drives[best].cwd = dos_directory_below(m->drives[best].root, cwd).value_or("\\");
+        // A folder that no DOS current directory can name (a name with a
+        // backslash or a control character, or deeper than the machine
+        // hands on to its programs) leaves the drive at its root.
+        std::optional<std::string> dir = dos_directory_below(m->drives[best].root, cwd);
+        m->drives[best].cwd = dir && dos::valid_current_directory(*dir) ? *dir : "\\";
     } else {
         m->current = first;
     }
@@ -123,12 +127,9 @@ bool start_machine(const LaunchOptions& o, std::string* error) {
     dos::machine() = m;
 
     // The host working directory follows the current drive's directory.
-    const dos::Drive& cur = m.drives[m.current];
-    if (auto r = dos::resolve(letter(m.current) + cur.cwd); r && r->exists) {
-        if (::chdir(r->host.c_str()) != 0) {
-            *error = "cannot enter " + r->host;
-            return false;
-        }
+    if (!dos::enter_current_directory()) {
+        *error = "cannot enter " + letter(m.current) + m.drives[m.current].cwd;
+        return false;
     }
     if (!o.path && fresh) {
         if (auto p = boot_path()) dos::machine().dos_path = *p;

@@ -24,6 +24,10 @@ constexpr const char* kEchoOn = "ECHO is on\n";
 constexpr const char* kEchoOff = "ECHO is off\n";
 constexpr const char* kNoPath = "No Path\n";
 
+// "Write fault error writing device PRN": a device that takes or gives no
+// data here (`what` is "writing" or "reading").
+std::string device_fault(const char* what, const std::string& device);
+
 // "        1 file(s) copied": the count right-aligned in nine columns.
 std::string files_copied(int count);
 

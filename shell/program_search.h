@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/dos/place.h"
+
 namespace shell {
 
 // The DOS paths to try, in order. A name with a drive or directory is looked
@@ -17,7 +19,7 @@ std::vector<std::string> program_candidates(std::string_view name, std::string_v
 
 struct FoundProgram {
     std::string dos;   // canonical DOS path
-    std::string host;  // host path
+    dos::Place place;  // the file as it was found, which is what runs
     bool batch = false;
 };
 

@@ -1,8 +1,12 @@
-// Directories and names: make and change directory, rename, delete.
+// Directories and names: make and change directory, rename, delete, each
+// taking its last step relative to the descriptor of the directory that
+// holds the entry.
 //
 // A read-only drive refuses every change, whatever the host permissions say
 // (root may write anywhere); a file without write permission for its owner
-// is read-only and cannot be deleted, as on DOS.
+// is read-only and cannot be deleted, as on DOS. A current directory that
+// the machine could not hand on to a child (longer than 1024 characters)
+// is refused.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,60 +17,65 @@
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 
 namespace dos {
 namespace {
 
-std::optional<Resolved> resolve_text(const char* path) {
+std::optional<Place> locate_text(const char* path) {
     if (path == nullptr) return std::nullopt;
-    return resolve(path);
+    return locate(path);
 }
 
-bool is_root(const Resolved& r) { return r.dos.size() == 3; }  // "C:\"
+// The entry as DOS names it: the link itself where the name was a link.
+int entry_dir(const Place& p) { return p.link_dir ? p.link_dir->get() : p.parent(); }
+const std::string& entry_name(const Place& p) { return p.link_dir ? p.link_name : p.name; }
 
-// Moves `from` to `to` unless `to` exists; link and unlink where the file
+// Moves an entry unless the new name exists; link and unlink where the file
 // system cannot rename without replacing.
-bool rename_no_replace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool rename_no_replace(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+    if (renameat2(from_dir, from.c_str(), to_dir, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    if (link(from.c_str(), to.c_str()) != 0) return false;
-    if (unlink(from.c_str()) == 0) return true;
-    unlink(to.c_str());
+    if (linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) != 0) return false;
+    if (unlinkat(from_dir, from.c_str(), 0) == 0) return true;
+    unlinkat(to_dir, to.c_str(), 0);
     return false;
 }
 
 }  // namespace
 
 int make_dir(const char* path) {
-    const std::optional<Resolved> r = resolve_text(path);
-    if (!r || r->exists || r->readonly) return -1;
-    return mkdir(r->host.c_str(), 0777) == 0 ? 0 : -1;
+    const std::optional<Place> p = locate_text(path);
+    if (!p || p->kind != Kind::kMissing || p->readonly) return -1;
+    return mkdirat(p->parent(), p->name.c_str(), 0777) == 0 ? 0 : -1;
 }
 
 int change_dir(const char* path) {
-    const std::optional<Resolved> r = resolve_text(path);
-    if (!r || !r->exists) return -1;
-    struct stat st;
-    if (stat(r->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
-    if (r->drive == current_drive() && chdir(r->host.c_str()) != 0) return -1;
-    Drive& drive = machine().drives[r->drive];
-    drive.cwd = detail::cwd_for_host(drive, r->host);
+    const std::optional<Place> p = locate_text(path);
+    if (!p || p->kind != Kind::kDirectory) return -1;
+    std::string cwd;
+    for (const std::string& name : p->dos_names) cwd += "\\" + name;
+    if (cwd.empty()) cwd = "\\";
+    if (!valid_current_directory(cwd)) return -1;
+    if (p->drive == current_drive()) {
+        const Fd dir = open_directory(*p, O_PATH);
+        if (!dir || fchdir(dir.get()) != 0) return -1;
+    }
+    machine().drives[p->drive].cwd = cwd;
     return 0;
 }
 
 int rename(const char* from, const char* to) {
-    const std::optional<Resolved> a = resolve_text(from), b = resolve_text(to);
-    if (!a || !b || !a->exists || b->exists || a->drive != b->drive) return -1;
-    if (a->readonly || is_root(*a)) return -1;
-    return rename_no_replace(a->host, b->host) ? 0 : -1;
+    const std::optional<Place> a = locate_text(from), b = locate_text(to);
+    if (!a || !b || !a->exists() || b->kind != Kind::kMissing || a->drive != b->drive) return -1;
+    if (a->readonly || a->is_root()) return -1;
+    return rename_no_replace(entry_dir(*a), entry_name(*a), b->parent(), b->name) ? 0 : -1;
 }
 
 int remove(const char* path) {
-    const std::optional<Resolved> r = resolve_text(path);
-    if (!r || !r->exists || r->readonly) return -1;
-    struct stat st;
-    if (stat(r->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return -1;
-    return unlink(r->host.c_str()) == 0 ? 0 : -1;
+    const std::optional<Place> p = locate_text(path);
+    if (!p || p->kind != Kind::kFile || p->readonly || (p->st.st_mode & S_IWUSR) == 0) return -1;
+    return unlinkat(entry_dir(*p), entry_name(*p).c_str(), 0) == 0 ? 0 : -1;
 }
 
 }  // namespace dos

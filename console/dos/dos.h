@@ -10,8 +10,12 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "console/dos/place.h"
 
 namespace dos {
 
@@ -36,14 +40,17 @@ struct FindData {
     uint8_t attrib;
     uint32_t size;
     // Search state, for find_next.
-    std::string host_dir;
-    std::string pattern;
+    std::shared_ptr<const Place> dir;  // the directory searched
     uint8_t search_attr = 0;
     std::vector<std::string> pending;  // host names still to be offered
-    bool readonly_drive = false;
+    std::string host_name;             // the host name of the entry found last
 };
+// A device name (NUL, CON ...) is found in every directory that exists, with
+// no attribute bits, as DOS reported it; it is never a host entry.
 int find_first(const char* pattern, int search_attr, FindData* fd);
 int find_next(FindData* fd);
+// The place of the entry found last; nullopt for a device or when it is gone.
+std::optional<Place> found_place(const FindData& fd);
 
 // Directories and names.
 int make_dir(const char* path);                    // one level; fails when it exists
@@ -76,10 +83,14 @@ void discard_replacement(Stream* s); // closes and removes the hidden file
 // than 123 characters, the interpreter not found or not startable).
 int run_command(const char* text);
 
-// Starts a host program that shares this machine's screen, keyboard, drives
-// and current directories; returns its exit status, 128 + signal number when
-// a signal ended it, or -1 when it could not be started.
-int run_program(const std::string& host_path, const std::vector<std::string>& args);
+// Starts the program file at `program`, a host executable that shares this
+// machine's screen, keyboard, drives and current directories, from the
+// descriptor it was found by; returns its exit status, 128 + signal number
+// when a signal ended it, or -1 when it could not be started.
+int run_program(const Place& program, const std::vector<std::string>& args);
+// The same for a program outside the drives named by its host path, as
+// COMSPEC may name the interpreter: opened once, and run from that descriptor.
+int run_host_program(const std::string& host_path, const std::vector<std::string>& args);
 
 struct Date { int year, month, day; };
 Date today();

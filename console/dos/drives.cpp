@@ -1,5 +1,6 @@
 // Drives: the current drive, selecting one, the host working directory that
 // follows it, and free space as DOS reported it.
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 
 namespace dos {
 namespace detail {
@@ -42,20 +44,21 @@ Drive* mounted_drive(int drive) {
     return d.mounted ? &d : nullptr;
 }
 
-bool sync_host_cwd() {
-    const Machine& m = machine();
-    const std::optional<Resolved> here = resolve(std::string(1, static_cast<char>('A' + m.current)) + ":.");
-    return here && chdir(here->host.c_str()) == 0;
-}
-
 }  // namespace detail
+
+bool enter_current_directory() {
+    const std::optional<Place> here = locate(std::string(1, static_cast<char>('A' + machine().current)) + ":.");
+    if (!here) return false;
+    const Fd dir = open_directory(*here, O_PATH);
+    return dir && fchdir(dir.get()) == 0;
+}
 
 int current_drive() { return machine().current; }
 
 int select_drive(int drive) {
     if (detail::mounted_drive(drive) != nullptr && drive != machine().current) {
         machine().current = drive;
-        detail::sync_host_cwd();
+        enter_current_directory();
     }
     return kDrives;
 }
@@ -66,7 +69,8 @@ DiskFree disk_free(int drive) {
     if (d == nullptr) return DiskFree{0, 0, 0, 65535};
 
     struct statvfs vfs;
-    const bool have_vfs = statvfs(d->root.c_str(), &vfs) == 0;
+    const SharedDir root = root_dir(drive == 0 ? current_drive() : drive - 1);
+    const bool have_vfs = root && fstatvfs(root->get(), &vfs) == 0;
     const uint64_t total_sectors =
         have_vfs ? static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize / kSectorBytes : 0;
     uint64_t avail_sectors, spc;

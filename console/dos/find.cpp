@@ -7,7 +7,9 @@
 // the names without an extension. Only host names that are 8.3 names take
 // part in a wildcard search; a search without wildcards finds the named entry
 // whatever the length of its host name (its entry then holds the first 12
-// characters).
+// characters). Of host names that differ only in case a search lists one,
+// the first in byte order, which is also the one a path with that name
+// opens: DOS programs see one file under one name.
 //
 // Attributes: a directory is one; every plain file has the archive bit; a
 // file without write permission for its owner, or any entry on a read-only
@@ -15,16 +17,19 @@
 // extended attribute ("0x22"). Other host entries (devices, pipes, sockets)
 // are not shown.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 
 namespace dos {
 namespace detail {
@@ -71,27 +76,42 @@ struct EntryInfo {
     uint32_t size;
 };
 
-std::optional<EntryInfo> entry_info(const std::string& host, bool readonly_drive) {
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0) return std::nullopt;
+std::optional<EntryInfo> entry_info(const Place& place) {
     EntryInfo info{0, 0};
-    if (S_ISDIR(st.st_mode)) {
+    if (place.kind == Kind::kDirectory) {
         info.attrib = attr::kDirectory;
-    } else if (S_ISREG(st.st_mode)) {
+    } else if (place.kind == Kind::kFile) {
         info.attrib = attr::kArchive;
-        if ((st.st_mode & S_IWUSR) == 0) info.attrib |= attr::kReadOnly;
-        info.size = static_cast<uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
+        if ((place.st.st_mode & S_IWUSR) == 0) info.attrib |= attr::kReadOnly;
+        info.size = static_cast<uint32_t>(std::min<off_t>(place.st.st_size, UINT32_MAX));
     } else {
         return std::nullopt;
     }
-    if (readonly_drive) info.attrib |= attr::kReadOnly;
-    char value[64];
-    const ssize_t n = getxattr(host.c_str(), "user.DOSATTRIB", value, sizeof value);
-    if (n > 0) {
-        const unsigned bits = parse_dos_attrib(std::string(value, static_cast<size_t>(n)));
-        info.attrib |= static_cast<uint8_t>(bits & (attr::kHidden | attr::kSystem));
-    }
+    if (place.readonly) info.attrib |= attr::kReadOnly;
+    info.attrib |= static_cast<uint8_t>(dos_attrib_bits(place) & (attr::kHidden | attr::kSystem));
     return info;
+}
+
+// The host names of a directory that a wildcard matches, one for each DOS
+// name: of names that differ only in case, the first in byte order.
+std::vector<std::string> matching_names(const Place& dir, const std::string& pattern) {
+    std::vector<std::string> names;
+    const Fd list = open_directory(dir, O_RDONLY);
+    if (!list) return names;
+    DIR* d = fdopendir(fcntl(list.get(), F_DUPFD_CLOEXEC, 0));
+    if (d == nullptr) return names;
+    const std::string wanted = fcb_form(upper(pattern));
+    std::map<std::string, std::string> by_dos_name;
+    while (const dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        const std::string shown = upper(name);
+        if (invisible_host_name(name) || !is_8_3(shown) || !fcb_match(wanted, fcb_form(shown))) continue;
+        auto [it, added] = by_dos_name.emplace(shown, name);
+        if (!added && name < it->second) it->second = name;
+    }
+    closedir(d);
+    for (auto& [shown, name] : by_dos_name) names.push_back(std::move(name));
+    return names;
 }
 
 }  // namespace
@@ -120,12 +140,26 @@ unsigned parse_dos_attrib(const std::string& value) {
     return result;
 }
 
+unsigned dos_attrib_bits(const Place& place) {
+    // Through the descriptor's name in /proc, so that no host path is walked.
+    std::string path = "/proc/self/fd/" + std::to_string(place.parent());
+    if (!place.name.empty()) path += "/" + place.name;
+    char value[64];
+    // The entry itself (never a link by now), or the directory the magic
+    // link stands for.
+    const ssize_t n = place.name.empty() ? getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value)
+                                         : lgetxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value);
+    return n > 0 ? parse_dos_attrib(std::string(value, static_cast<size_t>(n))) : 0;
+}
+
 }  // namespace detail
 
 int find_first(const char* pattern, int search_attr, FindData* fd) {
     using namespace detail;
     if (fd == nullptr) return -1;
     fd->pending.clear();
+    fd->dir.reset();
+    fd->host_name.clear();
     fd->name[0] = '\0';
     if (pattern == nullptr) return -1;
     const std::string text = pattern;
@@ -143,61 +177,63 @@ int find_first(const char* pattern, int search_attr, FindData* fd) {
         last = text;
     }
     if (dir_part.empty() || dir_part.back() == ':') dir_part += '.';
-    if (!valid_pattern(last)) return -1;
+    const std::optional<Place> found_dir = locate(dir_part);
+    if (!found_dir || found_dir->kind != Kind::kDirectory) return -1;
+    std::optional<Place> dir = inside(*found_dir);
+    if (!dir) return -1;
 
-    const std::optional<Resolved> dir = resolve(dir_part);
-    if (!dir || !dir->exists) return -1;
-    struct stat st;
-    if (stat(dir->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return -1;
-    const Drive& drive = *mounted_drive(dir->drive);
+    // A device is there in every directory, as DOS reports it ("IF EXIST
+    // C:\DIR\NUL" tells that C:\DIR exists); it is never a host entry.
+    if (!has_wildcard(last) && !device_name(last).empty()) {
+        const std::string device = device_name(last);
+        std::memcpy(fd->name, device.c_str(), device.size() + 1);
+        fd->attrib = 0;
+        fd->size = 0;
+        return 0;
+    }
+    if (!valid_pattern(last)) return -1;
 
     std::vector<std::string> names;
     if (has_wildcard(last)) {
-        std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir->host.c_str()), closedir);
-        if (!d) return -1;
-        const std::string wanted = fcb_form(upper(last));
-        while (const dirent* e = readdir(d.get())) {
-            const std::string name = e->d_name;
-            if (invisible_host_name(name) || !is_8_3(upper(name))) continue;
-            if (fcb_match(wanted, fcb_form(upper(name)))) names.push_back(name);
-        }
-    } else if (const std::optional<std::string> name = find_host_entry(dir->host, last)) {
-        names.push_back(*name);
+        names = matching_names(*dir, last);
+    } else if (const std::optional<Place> entry = child_of(*dir, last); entry && entry->exists()) {
+        names.push_back(entry->dos_names.back());
     }
-    // Links that lead out of the drive are not there.
-    std::erase_if(names, [&](const std::string& n) {
-        const std::string host = host_child(dir->host, n);
-        struct stat ls;
-        return lstat(host.c_str(), &ls) != 0 || (S_ISLNK(ls.st_mode) && !inside_root(drive, host));
-    });
     // Offered in byte order of the host names; kept reversed so that each
     // find_next takes the last one.
     std::sort(names.begin(), names.end(), std::greater<>());
 
-    fd->host_dir = dir->host;
-    fd->pattern = last;
+    fd->dir = std::make_shared<const Place>(std::move(*dir));
     fd->search_attr = static_cast<uint8_t>(search_attr);
     fd->pending = std::move(names);
-    fd->readonly_drive = dir->readonly;
     return find_next(fd);
 }
 
 int find_next(FindData* fd) {
     using namespace detail;
-    if (fd == nullptr) return -1;
+    if (fd == nullptr || !fd->dir) return -1;
     constexpr uint8_t kSelective = attr::kHidden | attr::kSystem | attr::kDirectory;
     while (!fd->pending.empty()) {
         const std::string name = std::move(fd->pending.back());
         fd->pending.pop_back();
-        const std::optional<EntryInfo> info = entry_info(host_child(fd->host_dir, name), fd->readonly_drive);
+        // Links that lead out of the drive are not there.
+        const std::optional<Place> entry = child_of(*fd->dir, name, true);
+        if (!entry) continue;
+        const std::optional<EntryInfo> info = entry_info(*entry);
         if (!info || (info->attrib & kSelective & ~fd->search_attr) != 0) continue;
         const std::string shown = upper(name).substr(0, sizeof fd->name - 1);
         std::memcpy(fd->name, shown.c_str(), shown.size() + 1);
         fd->attrib = info->attrib;
         fd->size = info->size;
+        fd->host_name = name;
         return 0;
     }
     return -1;
+}
+
+std::optional<Place> found_place(const FindData& fd) {
+    if (!fd.dir || fd.host_name.empty()) return std::nullopt;
+    return child_of(*fd.dir, fd.host_name, true);
 }
 
 }  // namespace dos

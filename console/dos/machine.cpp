@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -105,35 +106,47 @@ bool parse_date(std::string_view text, Machine* m) {
     return true;
 }
 
-// A current directory as stored: "\" or "\NAME\NAME", no empty, "." or ".."
-// component, no control character.
-bool valid_cwd(const std::string& cwd) {
-    if (cwd.empty() || cwd[0] != '\\' || cwd.size() > detail::kMaxDosPath) return false;
-    if (cwd == "\\") return true;
+// What is wrong with a current directory, or nullptr when it is valid.
+const char* cwd_fault(const std::string& cwd) {
+    if (cwd.empty() || cwd[0] != '\\') return "does not begin with \"\\\"";
+    if (cwd.size() > detail::kMaxDosPath) return "is longer than 1024 characters";
+    if (cwd == "\\") return nullptr;
     for (const std::string_view part : split(std::string_view(cwd).substr(1), '\\')) {
-        if (part.empty() || part == "." || part == ".." || part.size() > detail::kMaxHostName) return false;
+        if (part.empty()) return "has an empty name";
+        if (part == "." || part == "..") return "holds \".\" or \"..\"";
+        if (part.size() > detail::kMaxHostName) return "has a name longer than 255 characters";
         for (const char c : part)
-            if (static_cast<unsigned char>(c) < 0x20 || c == '/') return false;
+            if (static_cast<unsigned char>(c) < 0x20 || c == '/') return "holds a control character or \"/\"";
     }
-    return true;
+    return nullptr;
 }
 
-bool parse_drive(std::string_view value, Machine* m) {
+// Sets *why and returns false, for the decoder's failures.
+bool refuse(std::string* why, std::string text) {
+    *why = std::move(text);
+    return false;
+}
+
+bool parse_drive(std::string_view value, Machine* m, std::string* why) {
     const std::vector<std::string_view> f = split(value, ',');
-    if (f.size() != 5) return false;
     const int letter = drive_letter(f[0]);
-    if (letter < 0) return false;
+    if (letter < 0) return refuse(why, "drive: not a drive letter");
+    const std::string name = std::string("drive ") + static_cast<char>('A' + letter) + ": ";
+    if (f.size() != 5) return refuse(why, name + "expected 5 values, not " + std::to_string(f.size()));
     Drive d;
     d.mounted = true;
-    if (!unescape(f[1], &d.root) || d.root.empty() || d.root[0] != '/' || d.root.size() >= PATH_MAX)
-        return false;
+    if (!unescape(f[1], &d.root)) return refuse(why, name + "a broken %XX escape or a NUL in the root");
+    if (d.root.empty() || d.root[0] != '/') return refuse(why, name + "the root is not an absolute path");
+    if (d.root.size() >= PATH_MAX) return refuse(why, name + "the root is too long");
     while (d.root.size() > 1 && d.root.back() == '/') d.root.pop_back();
-    if (!unescape(f[2], &d.cwd) || !valid_cwd(d.cwd)) return false;
+    if (!unescape(f[2], &d.cwd)) return refuse(why, name + "a broken %XX escape or a NUL in the current directory");
+    if (const char* fault = cwd_fault(d.cwd)) return refuse(why, name + "the current directory " + fault);
     if (f[3] == "ro")
         d.readonly = true;
     else if (f[3] != "rw")
-        return false;
-    if (f[4] != "-" && !parse_count(f[4], &d.fixed_free)) return false;
+        return refuse(why, name + "expected rw or ro");
+    if (f[4] != "-" && !parse_count(f[4], &d.fixed_free)) return refuse(why, name + "the free space is not a number");
+    if (m->drives[letter].mounted) return refuse(why, name + "mounted twice");
     m->drives[letter] = std::move(d);
     return true;
 }
@@ -146,7 +159,7 @@ void default_drives(Machine* m) {
     m->current = 2;
 }
 
-bool decode(const std::string& text, Machine* out, bool* had_drives) {
+bool decode(const std::string& text, Machine* out, bool* had_drives, std::string* why) {
     Machine m;
     bool drives = false;
     int current = -1;
@@ -154,17 +167,17 @@ bool decode(const std::string& text, Machine* out, bool* had_drives) {
     for (const std::string_view field : split(text, ' ')) {
         if (field.empty()) continue;
         const size_t eq = field.find('=');
-        if (eq == std::string_view::npos) return false;
+        if (eq == std::string_view::npos) return refuse(why, "a field without \"=\"");
         const std::string_view name = field.substr(0, eq), value = field.substr(eq + 1);
         if (name == "cur") {
             current = drive_letter(value);
-            if (current < 0) return false;
+            if (current < 0) return refuse(why, "cur: not a drive letter");
         } else if (name == "date") {
-            if (!parse_date(value, &m)) return false;
+            if (!parse_date(value, &m)) return refuse(why, "date: not a date YYYY-MM-DD from 1980 to 2107");
         } else if (name == "path") {
-            if (!unescape(value, &m.dos_path)) return false;
+            if (!unescape(value, &m.dos_path)) return refuse(why, "path: a broken %XX escape or a NUL");
         } else if (name == "drive") {
-            if (!parse_drive(value, &m)) return false;
+            if (!parse_drive(value, &m, why)) return false;
             drives = true;
         }
     }
@@ -178,38 +191,59 @@ bool decode(const std::string& text, Machine* out, bool* had_drives) {
         for (int i = 0; current < 0 && i < kDrives; ++i)
             if (m.drives[i].mounted) current = i;
     }
-    if (current < 0 || !m.drives[current].mounted) return false;
+    if (!m.drives[current].mounted)
+        return refuse(why, std::string("cur: drive ") + static_cast<char>('A' + current) + ": is not mounted");
     m.current = current;
     *out = std::move(m);
     if (had_drives != nullptr) *had_drives = drives;
     return true;
 }
 
-// Drive C's current directory for the host working directory, as DOS shows
-// a host path on the host-root drive.
-std::string host_cwd_on_c(const Drive& c) {
-    std::vector<char> buf(PATH_MAX);
-    if (getcwd(buf.data(), buf.size()) == nullptr) return "\\";
-    return detail::cwd_for_host(c, buf.data());
+// Ends the program before it has done anything: the machine it was given
+// cannot be used, and no other machine may stand in for it.
+[[noreturn]] void refuse_to_start(const std::string& why) {
+    const std::string line = std::string(program_invocation_short_name) + ": " + why + "\n";
+    ssize_t ignored = ::write(2, line.data(), line.size());
+    (void)ignored;
+    _exit(2);
 }
 
-// The machine from the environment; `mounted` tells whether it named drives
-// (then the host working directory has to follow it).
-Machine load(bool* mounted) {
+// Drive C's current directory for the host working directory, as DOS shows
+// a host path on the host-root drive; nothing when no DOS current directory
+// can name it (deeper than the machine hands on, a name with a backslash or
+// a control character, or a folder that is gone).
+std::optional<std::string> host_cwd_on_c(const Drive& c) {
+    std::vector<char> buf(PATH_MAX);
+    if (getcwd(buf.data(), buf.size()) == nullptr) return std::nullopt;
+    const std::string host = buf.data();
+    if (host.find('\\') != std::string::npos) return std::nullopt;
+    std::string cwd = detail::cwd_for_host(c, host);
+    if (cwd_fault(cwd) != nullptr) return std::nullopt;
+    return cwd;
+}
+
+// The machine from the environment; `follow` tells whether the host working
+// directory has to follow it.
+Machine load(bool* follow) {
     Machine m;
     default_drives(&m);
-    const char* env = std::getenv(kEnvName);
-    if (env != nullptr && decode(env, &m, mounted) && *mounted) return m;
-    *mounted = false;
-    Machine fallback;
-    default_drives(&fallback);
-    fallback.dos_path = m.dos_path;
-    fallback.year = m.year;
-    fallback.month = m.month;
-    fallback.day = m.day;
-    fallback.drives[2].cwd = host_cwd_on_c(fallback.drives[2]);
-    return fallback;
+    *follow = false;
+    if (const char* env = std::getenv(kEnvName)) {
+        std::string why;
+        if (!decode(env, &m, follow, &why)) refuse_to_start(std::string(kEnvName) + ": " + why);
+        if (*follow) return m;
+    }
+    // Where the host directory cannot be drive C:'s current directory, C:
+    // starts at its root, as doscmd starts a drive whose folder it cannot
+    // name. The host directory stays: doscmd still looks at it to choose
+    // its current drive, and the layer resolves nothing against it.
+    m.drives[2].cwd = host_cwd_on_c(m.drives[2]).value_or("\\");
+    return m;
 }
+
+// Read when the program starts, before main, so that a machine that cannot
+// be used ends it before it opens, creates or draws anything.
+__attribute__((constructor)) void load_at_start() { machine(); }
 
 }  // namespace
 
@@ -233,15 +267,22 @@ std::string encode_machine(const Machine& m) {
     return out;
 }
 
-bool decode_machine(const std::string& text, Machine* out) { return decode(text, out, nullptr); }
+bool decode_machine(const std::string& text, Machine* out, std::string* error) {
+    std::string why;
+    const bool ok = decode(text, out, nullptr, &why);
+    if (!ok && error != nullptr) *error = why;
+    return ok;
+}
+
+bool valid_current_directory(const std::string& cwd) { return cwd_fault(cwd) == nullptr; }
 
 Machine& machine() {
-    static bool mounted = false;
-    static Machine m = load(&mounted);
+    static bool follow = false;
+    static Machine m = load(&follow);
     static bool synced = false;
     if (!synced) {
         synced = true;  // first, since the resolver asks for the machine again
-        if (mounted) detail::sync_host_cwd();
+        if (follow) enter_current_directory();
     }
     return m;
 }

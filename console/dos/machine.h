@@ -20,6 +20,10 @@
 // name a mounted drive (without it: C:, else the first mounted drive); the
 // date lies within 1980 to 2107; a current directory keeps the host's
 // spelling of each name and holds no "." or ".." component.
+//
+// The machine fails closed: the default table holds only when the variable
+// is absent. A value that does not decode ends the program when it starts,
+// before it touches any file, with one line on standard error and status 2.
 #pragma once
 
 #include <cstdint>
@@ -49,28 +53,21 @@ struct Machine {
 Machine& machine();
 
 std::string encode_machine(const Machine& m);
-// False (and `out` untouched) when the text is not a valid encoding.
-bool decode_machine(const std::string& text, Machine* out);
+// False (and `out` untouched) when the text is not a valid encoding; then
+// `error`, when given, says what is wrong in a few words.
+bool decode_machine(const std::string& text, Machine* out, std::string* error = nullptr);
 
 // Environment entries for a child: DOSCON_MACHINE with the current state.
 std::string machine_env_entry();
 
-// A DOS path resolved to its drive and host path.
-struct Resolved {
-    int drive = -1;
-    std::string host;      // host path of the whole name
-    std::string dos;       // canonical DOS path, "C:\MOXIL\FILE.TXT"
-    bool exists = false;   // the last component exists on the host
-    bool readonly = false; // the drive is read-only
-};
-// Resolves component by component, case-insensitively (exact match first);
-// a missing last component keeps its name as written. Fails (nullopt) for an
-// unmounted drive, a missing or invisible intermediate directory, a name too
-// long or holding characters DOS cannot have, or a symbolic link out of the
-// drive's root.
-std::optional<Resolved> resolve(const std::string& dos_path);
+// True for a drive's current directory that the encoding carries: "\" or
+// "\NAME\NAME", at most 1024 bytes, no empty, "." or ".." component, no
+// control character or "/". Every place that sets a current directory keeps
+// to this, so that what a program hands its children always decodes.
+bool valid_current_directory(const std::string& cwd);
 
-// True when a host directory entry name is invisible to DOS programs.
-bool invisible_host_name(const std::string& name);
+// Moves the host working directory to the current drive's current directory;
+// false when that directory cannot be entered.
+bool enter_current_directory();
 
 }  // namespace dos

@@ -1,5 +1,7 @@
 // Starting programs: the command interpreter named by COMSPEC, and host
-// programs that share this machine. No Unix shell is ever involved.
+// programs that share this machine. A program is started from the
+// descriptor of the file that was found (execveat with AT_EMPTY_PATH), so
+// the file checked is the file run. No Unix shell is ever involved.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +15,7 @@
 #include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 
 extern char** environ;
 
@@ -21,21 +24,41 @@ namespace {
 
 constexpr size_t kMaxCommandText = 123;  // what a DOS command line holds
 
-// The interpreter's host path: COMSPEC as a DOS path when it names a drive or
-// holds a backslash, else as a host path; empty when it is not a runnable file.
-std::string interpreter() {
+// A program file opened to be run: the descriptor and the name it goes by.
+struct ProgramFile {
+    Fd fd;
+    std::string name;
+};
+
+// The file at a place, opened without following a link; nothing unless it is
+// a plain file.
+std::optional<ProgramFile> open_program(const Place& place) {
+    if (place.kind != Kind::kFile || place.name.empty()) return std::nullopt;
+    Fd fd(openat(place.parent(), place.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return ProgramFile{std::move(fd), place.name};
+}
+
+// A program outside the drives, by its host path.
+std::optional<ProgramFile> open_host_program(const std::string& host_path) {
+    Fd fd(::open(host_path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return ProgramFile{std::move(fd), host_path.substr(host_path.rfind('/') + 1)};
+}
+
+// The interpreter: COMSPEC as a DOS path when it names a drive or holds a
+// backslash, else as a host path (the launcher sets it to its own program).
+std::optional<ProgramFile> interpreter() {
     const char* comspec = std::getenv("COMSPEC");
-    if (comspec == nullptr || *comspec == '\0') return {};
-    std::string host = comspec;
-    const bool dos_path = std::strchr(comspec, '\\') != nullptr || (host.size() >= 2 && host[1] == ':');
-    if (dos_path) {
-        const std::optional<Resolved> r = resolve(host);
-        if (!r || !r->exists) return {};
-        host = r->host;
+    if (comspec == nullptr || *comspec == '\0') return std::nullopt;
+    const std::string text = comspec;
+    if (text.find('\\') != std::string::npos || (text.size() >= 2 && text[1] == ':')) {
+        const std::optional<Place> p = locate(text);
+        return p ? open_program(*p) : std::nullopt;
     }
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(host.c_str(), X_OK) != 0) return {};
-    return host;
+    return open_host_program(text);
 }
 
 // This environment with DOSCON_MACHINE set to the machine as it is now.
@@ -64,22 +87,27 @@ int wait_for(pid_t pid) {
     return -1;
 }
 
-}  // namespace
-
-int run_command(const char* text) {
-    if (text == nullptr || std::strlen(text) > kMaxCommandText) return -1;
-    const std::string comspec = interpreter();
-    if (comspec.empty()) return -1;
-    return run_program(comspec, {"/C", text});
+// In the child: runs the program from its descriptor, or reports why not
+// through `report` and ends.
+[[noreturn]] void exec_program(int program, char** argv, char** envp, int report) {
+    execveat(program, "", argv, envp, AT_EMPTY_PATH);
+    // A script's interpreter opens it again by its descriptor's name in
+    // /proc, which a descriptor closed on exec no longer has.
+    if (errno == ENOENT && fcntl(program, F_SETFD, 0) == 0)
+        execveat(program, "", argv, envp, AT_EMPTY_PATH);
+    const int err = errno;
+    ssize_t ignored = write(report, &err, sizeof err);
+    (void)ignored;
+    _exit(127);
 }
 
-int run_program(const std::string& host_path, const std::vector<std::string>& args) {
+int run_file(const ProgramFile& program, const std::vector<std::string>& args) {
     // The hand-over first: it sets up the shared screen when this program has
     // not drawn yet, and the child finds the screen's name in the environment.
     std::fflush(nullptr);
     con::init();
     con::before_child();
-    std::vector<std::string> argv_text{host_path};
+    std::vector<std::string> argv_text{program.name};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<std::string> env_text = child_environment();
     std::vector<char*> argv = pointers(argv_text), envp = pointers(env_text);
@@ -94,11 +122,7 @@ int run_program(const std::string& host_path, const std::vector<std::string>& ar
     const pid_t pid = fork();
     if (pid == 0) {
         ::close(report[0]);
-        execve(host_path.c_str(), argv.data(), envp.data());
-        const int err = errno;
-        ssize_t ignored = write(report[1], &err, sizeof err);
-        (void)ignored;
-        _exit(127);
+        exec_program(program.fd.get(), argv.data(), envp.data(), report[1]);
     }
     ::close(report[1]);
     int result = -1;
@@ -113,6 +137,25 @@ int run_program(const std::string& host_path, const std::vector<std::string>& ar
     ::close(report[0]);
     con::after_child();
     return result;
+}
+
+}  // namespace
+
+int run_command(const char* text) {
+    if (text == nullptr || std::strlen(text) > kMaxCommandText) return -1;
+    const std::optional<ProgramFile> comspec = interpreter();
+    if (!comspec) return -1;
+    return run_file(*comspec, {"/C", text});
+}
+
+int run_program(const Place& program, const std::vector<std::string>& args) {
+    const std::optional<ProgramFile> file = open_program(program);
+    return file ? run_file(*file, args) : -1;
+}
+
+int run_host_program(const std::string& host_path, const std::vector<std::string>& args) {
+    const std::optional<ProgramFile> file = open_host_program(host_path);
+    return file ? run_file(*file, args) : -1;
 }
 
 }  // namespace dos

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
+#include <optional>
 
 #include "console/dos/dos.h"
+#include "console/dos/new_file.h"
 
 namespace dos {
 
@@ -15,9 +16,9 @@ struct Stream {
     bool reading = false;  // opened for reading (else for writing)
     bool eof = false;      // a read has met the end of the file
     bool error = false;    // a read or write failed
-    // A replacement file: written under temp_host, put in place of target_host.
+    // A replacement file: written as a new file, put in place when complete.
     bool replacement = false;
-    std::string temp_host, target_host;
+    std::optional<NewFile> pending;
     // An append: the file's length before it ("at": without the end marks
     // that were cut) and how many end marks were cut, to take it back.
     long long append_base = -1;

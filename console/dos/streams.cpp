@@ -11,6 +11,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 #include "console/dos/stream_impl.h"
 
 namespace dos {
@@ -147,33 +148,36 @@ void close_all_streams() {
 Stream* open(const char* path, const char* mode) {
     detail::OpenMode m;
     if (path == nullptr || !detail::parse_mode(mode, &m)) return nullptr;
-    const std::optional<Resolved> r = resolve(path);
-    if (!r || (m.kind == 'r' && !r->exists) || (m.kind != 'r' && r->readonly)) return nullptr;
-    struct stat st;
-    if (r->exists) {
-        // Only plain files; a read-only one is not opened for writing.
-        if (stat(r->host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
-        if (m.kind != 'r' && (st.st_mode & S_IWUSR) == 0) return nullptr;
+    const std::optional<Place> p = locate(path);
+    if (!p) return nullptr;
+    if (p->kind == Kind::kDevice) {
+        // NUL reads as empty and takes every write; the other devices are
+        // not there to be opened.
+        if (p->device != "NUL") return nullptr;
+        const int fd = ::open("/dev/null", (m.kind == 'r' ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+        return fd < 0 ? nullptr : detail::make_stream(fd, m);
     }
-    int flags = O_CLOEXEC;
+    if (m.kind == 'r' && p->kind != Kind::kFile) return nullptr;
+    if (m.kind != 'r' && (p->readonly || (p->kind != Kind::kFile && p->kind != Kind::kMissing))) return nullptr;
+    // A read-only file is not opened for writing.
+    if (m.kind != 'r' && p->kind == Kind::kFile && (p->st.st_mode & S_IWUSR) == 0) return nullptr;
+    int flags = 0;
     if (m.kind == 'r')
-        flags |= O_RDONLY;
+        flags = O_RDONLY;
     else if (m.kind == 'w')
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        flags = O_WRONLY | O_CREAT;
     else
-        flags |= (m.text ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    const int fd = ::open(r->host.c_str(), flags, 0666);
-    if (fd < 0) return nullptr;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
+        flags = (m.text ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+    Fd fd = open_file(*p, flags);
+    if (!fd) return nullptr;
+    struct stat st;
+    // Checked on the file opened, before anything is cut: a file swapped in
+    // that DOS would see as read-only stays as it is.
+    if (fstat(fd.get(), &st) != 0 || (m.kind != 'r' && (st.st_mode & S_IWUSR) == 0)) return nullptr;
+    if (m.kind == 'w' && ftruncate(fd.get(), 0) != 0) return nullptr;
     off_t kept = st.st_size;
-    if (m.kind == 'a' && m.text && !detail::strip_trailing_eof(fd, &kept)) {
-        ::close(fd);
-        return nullptr;
-    }
-    Stream* s = detail::make_stream(fd, m);
+    if (m.kind == 'a' && m.text && !detail::strip_trailing_eof(fd.get(), &kept)) return nullptr;
+    Stream* s = detail::make_stream(fd.release(), m);
     if (s != nullptr && m.kind == 'a') {
         s->append_base = kept;
         s->end_marks = static_cast<int>(st.st_size - kept);

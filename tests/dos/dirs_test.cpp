@@ -128,6 +128,39 @@ TEST_F(Dirs, ChangeDirectoryOfTheNamedDrive) {
     EXPECT_EQ(fs::current_path(), c_ / "Moxil");
 }
 
+// The machine hands every program it starts the current directories: a CD
+// that would make one longer than the encoding carries is refused, and the
+// current directory stays as it was.
+TEST_F(Dirs, ChangeDirectoryRefusesWhatTheMachineCouldNotHandOn) {
+    const std::string name(120, 'D');
+    fs::path host = c_;
+    std::string dos;
+    int entered = 0;
+    for (int depth = 0; depth < 10; ++depth) {
+        host /= name;
+        fs::create_directory(host);
+        const std::string before = dos::machine().drives[2].cwd;
+        const int rc = dos::change_dir(name.c_str());
+        if (dos.size() + 1 + name.size() <= 1024) {
+            ASSERT_EQ(rc, 0) << depth;
+            dos += "\\" + name;
+            ++entered;
+            EXPECT_EQ(dos::machine().drives[2].cwd, dos);
+        } else {
+            EXPECT_EQ(rc, -1) << depth;
+            EXPECT_EQ(dos::machine().drives[2].cwd, before);
+            EXPECT_EQ(fs::current_path(), host.parent_path());
+            break;
+        }
+    }
+    EXPECT_EQ(entered, 8);
+    // What the machine encodes decodes again.
+    dos::Machine back;
+    std::string why;
+    EXPECT_TRUE(dos::decode_machine(dos::encode_machine(dos::machine()), &back, &why)) << why;
+    EXPECT_EQ(back.drives[2].cwd, dos);
+}
+
 TEST_F(Dirs, RemoveDeletesWritableFilesOnly) {
     write_file(c_ / "GONE.TXT", "g");
     write_file(c_ / "KEEP.TXT", "k");

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "console/dos/place.h"
 #include "harness/files.h"
 #include "harness/temp_tree.h"
 
@@ -21,6 +25,16 @@ namespace fs = std::filesystem;
 using harness::read_file;
 using harness::set_dos_attributes;
 using harness::write_file;
+
+// Where a place lies on the host as the kernel holds it: the path of the
+// directory's descriptor, then the entry's name.
+inline std::string host_of(const dos::Place& p) {
+    char buf[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(p.parent());
+    const ssize_t n = readlink(link.c_str(), buf, sizeof buf - 1);
+    std::string dir = n > 0 ? std::string(buf, static_cast<size_t>(n)) : "?";
+    return p.name.empty() ? dir : dir + "/" + p.name;
+}
 
 class DosMachine : public ::testing::Test {
 protected:

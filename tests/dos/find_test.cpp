@@ -155,6 +155,41 @@ TEST_F(Wildcards, FindNextOrderIsStable) {
     EXPECT_EQ(found("*.BAT", 0x3F), (Names{"A.BAT", "AB.BAT", "ABC.BAT", "B.BAT"}));
 }
 
+// Names that differ only in case are one DOS file: listed once, the first in
+// byte order, which is also what that name opens.
+TEST_F(Wildcards, CaseTwinsAreOneFile) {
+    fs::create_directory(c_ / "TWINS");
+    write_file(c_ / "TWINS" / "a.txt", "lower");
+    write_file(c_ / "TWINS" / "A.txt", "mixed");
+    write_file(c_ / "TWINS" / "B.TXT", "upper");
+    write_file(c_ / "TWINS" / "b.txt", "lower b");
+    EXPECT_EQ(found("TWINS\\*.TXT", 0), (Names{"A.TXT", "B.TXT"}));
+    EXPECT_EQ(found("TWINS\\a.TXT", 0), Names{"A.TXT"});
+    dos::FindData fd;
+    ASSERT_EQ(dos::find_first("TWINS\\*.*", 0, &fd), 0);
+    EXPECT_EQ(fd.host_name, "A.txt");
+    ASSERT_EQ(dos::find_next(&fd), 0);
+    EXPECT_EQ(fd.host_name, "B.TXT");
+    const std::optional<dos::Place> a = dos::locate("TWINS\\A.TXT");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->name, "A.txt");
+    EXPECT_EQ(dos::locate("TWINS\\a.txt")->name, "a.txt");  // the exact spelling, asked for
+}
+
+// A device is in every directory that exists, never a host entry: DOS
+// batch files test a directory with IF EXIST DIR\NUL.
+TEST_F(Wildcards, DevicesAreFoundInEveryDirectoryAndHostNamesLikeThemAreNot) {
+    write_file(c_ / "nul.pdv", "host");
+    write_file(c_ / "SUB" / "CON", "host");
+    EXPECT_EQ(found("NUL", 0), Names{"NUL"});
+    EXPECT_EQ(found("SUB\\con.txt", 0), Names{"CON"});
+    EXPECT_EQ(found("C:\\SUB\\LPT1", 0x10), Names{"LPT1"});
+    EXPECT_EQ(found("MISSING\\NUL", 0), Names{});
+    EXPECT_EQ(found("README\\NUL", 0), Names{});
+    EXPECT_EQ(found("*.PDV", 0), (Names{"LINK.PDV", "X.PDV", "Y.PDV", "LOWER.PDV"}));
+    EXPECT_EQ(found("SUB\\*.*", 0), Names{"IN.PDV"});
+}
+
 TEST_F(Wildcards, NamedEntriesAndFailures) {
     EXPECT_EQ(found("readme", 0), Names{"README"});
     EXPECT_EQ(found("longname123.pdv", 0), Names{"LONGNAME123."});

@@ -77,7 +77,7 @@ TEST(MachineEncoding, DocumentedForm) {
 
 TEST(MachineEncoding, BrokenTextLeavesTheMachineAlone) {
     for (const char* text : {
-             "cur=1", "cur=CD", "cur=", "cur=D", "noequals", "date=2026-13-01", "date=2026-02-29", "date=1979-12-31",
+             "cur=1", "cur=CD", "cur=", "cur=D", "noequals", "drive=C,/x,%5C,rw,- drive=C,/y,%5C,rw,-", "date=2026-13-01", "date=2026-02-29", "date=1979-12-31",
              "date=2026-1-01", "date=20261222", "path=%ZZ", "path=%4", "path=%00",
              "drive=C,relative,%5C,rw,-", "drive=C,/x,NOSLASH,rw,-", "drive=C,/x,%5C,rx,-", "drive=C,/x,%5C,rw,abc",
              "drive=C,/x,%5C,rw,-1", "drive=C,/x,%5C,rw", "drive=C,/x,%5C,rw,-,extra", "drive=CC,/x,%5C,rw,-",
@@ -86,8 +86,12 @@ TEST(MachineEncoding, BrokenTextLeavesTheMachineAlone) {
          }) {
         dos::Machine m;
         m.dos_path = "untouched";
-        EXPECT_FALSE(dos::decode_machine(text, &m)) << text;
+        std::string why;
+        EXPECT_FALSE(dos::decode_machine(text, &m, &why)) << text;
         EXPECT_EQ(m.dos_path, "untouched") << text;
+        // One line that says what is wrong.
+        EXPECT_FALSE(why.empty()) << text;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << text;
     }
 }
 

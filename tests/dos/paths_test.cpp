@@ -1,5 +1,5 @@
 // DOS paths resolved on host folders: separators, case, "." and "..", names
-// DOS cannot see, links out of the drive, and bad input.
+// DOS cannot see, devices, links inside and out of the drive, and bad input.
 #include <gtest/gtest.h>
 
 #include "dos_fixture.h"
@@ -24,6 +24,16 @@ protected:
         fs::create_directory_symlink("MOXIL", c_ / "inlink");
         fs::create_symlink("../../..", c_ / "Sub" / "Deep" / "back");
         fs::create_symlink(c_ / "nowhere", c_ / "dangling");
+        fs::create_directory_symlink("..", c_ / "Sub" / "uplink");
+        fs::create_directory_symlink(c_ / "MOXIL", c_ / "absin");
+        fs::create_symlink("LOOP", c_ / "LOOP");
+        // A sibling of the drive's root whose name begins with the root's.
+        const fs::path sibling = top_ / "cd";
+        fs::create_directory(sibling);
+        write_file(sibling / "SECRET.TXT", "outside");
+        fs::create_directory_symlink("../cd", c_ / "tosib");
+        fs::create_directory_symlink(sibling, c_ / "abssib");
+        fs::create_symlink(sibling / "SECRET.TXT", c_ / "SECRET.TXT");
     }
 };
 
@@ -52,7 +62,18 @@ TEST_F(Paths, ResolvesOnTheDrivesFolders) {
         {"C:\\UP", nullptr, false, ""},
         {"C:\\SUB\\DEEP\\BACK\\x", nullptr, false, ""},
         {"C:\\DANGLING", nullptr, false, ""},
-        {"C:\\INLINK\\FILE.TXT", "inlink/File.Txt", true, "C:\\INLINK\\FILE.TXT"},
+        // A link inside the drive is followed, within the drive.
+        {"C:\\INLINK\\FILE.TXT", "MOXIL/File.Txt", true, "C:\\INLINK\\FILE.TXT"},
+        {"C:\\INLINK", "MOXIL", true, "C:\\INLINK"},
+        {"C:\\SUB\\UPLINK\\MOXIL\\FILE.TXT", "MOXIL/File.Txt", true, "C:\\SUB\\UPLINK\\MOXIL\\FILE.TXT"},
+        {"C:\\ABSIN\\FILE.TXT", "MOXIL/File.Txt", true, "C:\\ABSIN\\FILE.TXT"},
+        // Links out: to the sibling whose name begins with the root's, to an
+        // outside file as the last component, round in a loop.
+        {"C:\\TOSIB\\SECRET.TXT", nullptr, false, ""},
+        {"C:\\ABSSIB\\SECRET.TXT", nullptr, false, ""},
+        {"C:\\SECRET.TXT", nullptr, false, ""},
+        {"C:\\LOOP", nullptr, false, ""},
+        {"C:\\LOOP\\X", nullptr, false, ""},
         // Two host names that differ only in case: the exact one, else the
         // first in byte order.
         {"CASE", "CASE", true, "C:\\CASE"},
@@ -78,15 +99,15 @@ TEST_F(Paths, ResolvesOnTheDrivesFolders) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::optional<dos::Resolved> r = dos::resolve(c.path);
+        const std::optional<dos::Place> r = dos::locate(c.path);
         if (c.host == nullptr) {
-            EXPECT_FALSE(r.has_value()) << r->host;
+            EXPECT_FALSE(r.has_value()) << host_of(*r);
             continue;
         }
         ASSERT_TRUE(r.has_value());
         const std::string want = std::string(c.host).empty() ? c_.string() : (c_ / c.host).string();
-        EXPECT_EQ(r->host, want);
-        EXPECT_EQ(r->exists, c.exists);
+        EXPECT_EQ(host_of(*r), want);
+        EXPECT_EQ(r->exists(), c.exists);
         EXPECT_EQ(r->dos, c.dos);
         EXPECT_EQ(r->drive, 2);
         EXPECT_FALSE(r->readonly);
@@ -105,14 +126,14 @@ TEST_F(Paths, RelativePathsStartAtTheDrivesCurrentDirectory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::optional<dos::Resolved> r = dos::resolve(c.path);
+        const std::optional<dos::Place> r = dos::locate(c.path);
         ASSERT_TRUE(r.has_value());
-        EXPECT_EQ(r->host, (c_ / c.host).string());
+        EXPECT_EQ(host_of(*r), (c_ / c.host).string());
         EXPECT_EQ(r->dos, c.dos);
     }
-    const std::optional<dos::Resolved> other = dos::resolve("D:NEW.TXT");
+    const std::optional<dos::Place> other = dos::locate("D:NEW.TXT");
     ASSERT_TRUE(other.has_value());
-    EXPECT_EQ(other->host, (d_ / "Data" / "NEW.TXT").string());
+    EXPECT_EQ(host_of(*other), (d_ / "Data" / "NEW.TXT").string());
     EXPECT_EQ(other->dos, "D:\\DATA\\NEW.TXT");
     EXPECT_TRUE(other->readonly);
 }
@@ -121,10 +142,44 @@ TEST_F(Paths, CurrentDirectoryWithNamesDosCannotSpellStillWorks) {
     fs::create_directory(c_ / "my dir");
     write_file(c_ / "my dir" / "IN.TXT", "in");
     dos::machine().drives[2].cwd = "\\my dir";
-    const std::optional<dos::Resolved> r = dos::resolve("in.txt");
+    const std::optional<dos::Place> r = dos::locate("in.txt");
     ASSERT_TRUE(r.has_value());
-    EXPECT_EQ(r->host, (c_ / "my dir" / "IN.TXT").string());
-    EXPECT_FALSE(dos::resolve("\\my dir\\IN.TXT").has_value());
+    EXPECT_EQ(host_of(*r), (c_ / "my dir" / "IN.TXT").string());
+    EXPECT_FALSE(dos::locate("\\my dir\\IN.TXT").has_value());
+}
+
+// A current directory that passes through a link out of the drive (one the
+// machine inherited, or a link swapped in after a CD) leads nowhere.
+TEST_F(Paths, CurrentDirectoryThroughALinkOutLeadsNowhere) {
+    for (const char* cwd : {"\\UP\\etc", "\\UP", "\\Sub\\Deep\\back"}) {
+        SCOPED_TRACE(cwd);
+        dos::machine().drives[2].cwd = cwd;
+        for (const char* path : {"passwd", "FILE.TXT", ".", "NEW.TXT"}) EXPECT_FALSE(dos::locate(path)) << path;
+        EXPECT_TRUE(dos::locate("\\MOXIL\\FILE.TXT"));
+    }
+}
+
+// The devices, with or without an extension and in any directory, and never
+// the host files that have their names.
+TEST_F(Paths, DevicesAreNeverHostFiles) {
+    write_file(c_ / "MOXIL" / "con", "host file named con");
+    write_file(c_ / "nul.txt", "host file named nul.txt");
+    for (const char* name : {"NUL", "nul", "CON", "AUX", "PRN", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2",
+                             "LPT3", "NUL.TXT", "con.dat", "Lpt1.x", "PRN."}) {
+        for (const std::string dir : {"", "C:\\", "\\MOXIL\\", "D:"}) {
+            const std::string path = dir + name;
+            SCOPED_TRACE(path);
+            const std::optional<dos::Place> r = dos::locate(path);
+            ASSERT_TRUE(r.has_value());
+            EXPECT_EQ(r->kind, dos::Kind::kDevice);
+            EXPECT_EQ(r->device, dos::device_name(name));
+            EXPECT_FALSE(r->exists());
+        }
+    }
+    for (const char* name : {"COM5", "LPT4", "COM", "NULL", "CONS.TXT", "XNUL"}) EXPECT_EQ(dos::device_name(name), "");
+    // Not as a directory, nor with a trailing separator, nor below a missing one.
+    for (const char* path : {"NUL\\X.TXT", "CON\\", "\\MISSING\\NUL", "\\NUL.TXT\\..\\X\\Y"})
+        EXPECT_FALSE(dos::locate(path).has_value()) << path;
 }
 
 TEST_F(Paths, OverlongInputFailsCleanly) {
@@ -135,13 +190,14 @@ TEST_F(Paths, OverlongInputFailsCleanly) {
         return p;
     }();
     for (const std::string& path : {long_name, "C:\\" + long_name, deep, std::string("C:\\A\0B", 6)}) {
-        EXPECT_FALSE(dos::resolve(path).has_value()) << path.size();
+        EXPECT_FALSE(dos::locate(path).has_value()) << path.size();
     }
 }
 
 TEST(InvisibleNames, BlanksControlsSpecialsAndLeadingDots) {
     for (const char* name : {"", " ", "a b", "tab\tname", "x\x7f", ".profile", ".", "..", "a\"b", "a*b", "a+b",
-                             "a,b", "a/b", "a:b", "a;b", "a<b", "a=b", "a>b", "a?b", "a[b", "a\\b", "a]b", "a|b"})
+                             "a,b", "a/b", "a:b", "a;b", "a<b", "a=b", "a>b", "a?b", "a[b", "a\\b", "a]b", "a|b",
+                             "con", "NUL.TXT", "lpt3.doc"})
         EXPECT_TRUE(dos::invisible_host_name(name)) << name;
     for (const char* name : {"README", "file.txt", "A~1.BAT", "my-file_1.c", "x.tar.gz", "caf\xc3\xa9"})
         EXPECT_FALSE(dos::invisible_host_name(name)) << name;

@@ -173,7 +173,7 @@ TEST_F(Commands, RunProgramGivesTheExitStatus) {
         {"/nonexistent/program", {}, -1},
         {(fs::path("PLAIN.TXT")).string(), {}, -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(dos::run_program(c.program, c.args), c.status) << c.program;
+    for (const auto& c : cases) EXPECT_EQ(dos::run_host_program(c.program, c.args), c.status) << c.program;
     EXPECT_EQ(report(c_ / "R.TXT")["args"], "R.TXT|kill");
 }
 
@@ -202,7 +202,7 @@ int start_plain(const std::string& machine, const fs::path& dir, const std::stri
 }
 
 TEST_F(Commands, WithoutAMachineDriveCIsTheHostRoot) {
-    for (const std::string machine : {"", "cur=Q", "date=2030-01-02"}) {
+    for (const std::string machine : {"", "date=2030-01-02"}) {
         SCOPED_TRACE(machine);
         fs::remove(c_ / "MOXIL" / "OUT.TXT");
         ASSERT_EQ(start_plain(machine, c_ / "MOXIL", "OUT.TXT"), 0);

@@ -186,6 +186,28 @@ TEST_F(Streams, OpeningFailsCleanly) {
     EXPECT_TRUE(dos::has_error(nullptr));
 }
 
+// NUL reads as empty and takes every write; the other devices do not open;
+// neither is ever a host file.
+TEST_F(Streams, DevicesAreNotHostFiles) {
+    for (const char* path : {"NUL", "C:\\NUL.TXT", "d:nul"}) {
+        SCOPED_TRACE(path);
+        dos::Stream* w = dos::open(path, "wt");
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(dos::print(w, "gone\n"), 5);
+        EXPECT_EQ(dos::close(w), 0);
+        dos::Stream* r = dos::open(path, "rt");
+        ASSERT_NE(r, nullptr);
+        char line[16];
+        EXPECT_EQ(dos::read_line(line, sizeof line, r), nullptr);
+        EXPECT_EQ(dos::close(r), 0);
+    }
+    for (const char* path : {"CON", "AUX", "PRN.TXT", "COM1", "LPT3"})
+        for (const char* mode : {"rt", "wb", "at"}) EXPECT_EQ(dos::open(path, mode), nullptr) << path << mode;
+    EXPECT_EQ(dos::open_replacement("NUL", "wb"), nullptr);
+    EXPECT_EQ(dos::make_dir("NUL"), -1);
+    EXPECT_EQ(entries(c_), 0u);
+}
+
 TEST_F(Streams, CloseReportsDataThatCouldNotBeWritten) {
     const int code = in_child([] {
         limit_file_size();

@@ -3,12 +3,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <fcntl.h>
 
+#include <cerrno>
+#include <csignal>
+#include <functional>
+
+#include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
 #include "harness/temp_tree.h"
 #include "scripted_host.h"
+#include "console/signals.h"
 #include "shell/interpreter.h"
 
 namespace shell_test {
@@ -29,6 +35,9 @@ protected:
         tree.write("a/B.PDV", "second;");
         tree.write("c/MOXIL/OLD.TXT", "old");
         tree.write("c/MOXIL/LOCKED.TXT", "locked", kReadOnly);
+        tree.write("a/SHOW.TXT", "line one\r\nline two\r\n\x1anot shown");
+        tree.write("c/LOCKED/B.PDV", "locked", kReadOnly);
+        tree.dir("c/SHOW.TXT");
         tree.dir("d");
         dos::Machine m;
         mount(&m, 0, "a");
@@ -41,6 +50,23 @@ protected:
     void mount(dos::Machine* m, int drive, const char* dir) {
         m->drives[drive].mounted = true;
         m->drives[drive].root = (tree.root() / dir).string();
+    }
+    static void mount_host(int drive, const std::string& root) {
+        dos::machine().drives[drive].mounted = true;
+        dos::machine().drives[drive].root = root;
+    }
+    // Runs `body` with files limited to `bytes`, as a full disk refuses the
+    // write that would pass it.
+    static void with_file_size_limit(rlim_t bytes, const std::function<void()>& body) {
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = bytes;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        body();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, old_handler);
     }
     int copy(const std::string& command) {
         host.out.clear();
@@ -72,7 +98,7 @@ protected:
 struct CopyCase {
     const char* name;
     const char* command;
-    const char* out;
+    std::string out;
     int status;
     const char* file;      // host file below the tree to look at afterwards
     const char* content;   // its expected content, nullptr: it must not exist
@@ -131,7 +157,42 @@ INSTANTIATE_TEST_SUITE_P(
                  "Invalid drive\n        0 file(s) copied\n", 1, "c/READ.ME2", nullptr},
         CopyCase{"NoArguments", "COPY", "Required parameter missing\n", 1, "c/READ.ME2", nullptr},
         CopyCase{"TooManyArguments", "COPY A:\\READ.ME2 C:\\ C:\\MOXIL",
-                 "Too many parameters - C:\\MOXIL\n", 1, "c/READ.ME2", nullptr}),
+                 "Too many parameters - C:\\MOXIL\n", 1, "c/READ.ME2", nullptr},
+        CopyCase{"NewNameThatIsNoDosName", "COPY A:\\READ.ME2 C:\\MOXIL\\LONGNAME.TEXT",
+                 "File creation error\n        0 file(s) copied\n", 1, "c/MOXIL/LONGNAME.TEXT", nullptr},
+        CopyCase{"DirectoryWhereTheFileWouldGo", "COPY A:\\SHOW.TXT C:\\",
+                 "File creation error\n        0 file(s) copied\n", 1, "c/MOXIL/OLD.TXT", "old"},
+        // A wildcard copy that fails after its first file says how many it
+        // copied.
+        CopyCase{"WildcardThatFailsAfterItsFirstFile", "COPY A:\\*.PDV C:\\LOCKED",
+                 "A:\\A.PDV\nA:\\B.PDV\nAccess denied\n        1 file(s) copied\n", 1, "c/LOCKED/A.PDV",
+                 "first;"},
+        // A join whose target is one of its sources keeps that source's
+        // content where it stands in the list.
+        CopyCase{"JoinIntoItsFirstSource", "COPY A:\\*.PDV A:\\A.PDV",
+                 "A:\\A.PDV\nA:\\B.PDV\n" + std::string(kOne), 0, "a/A.PDV", "first;second;"},
+        CopyCase{"JoinIntoALaterSource", "COPY A:\\*.PDV A:\\B.PDV",
+                 "A:\\A.PDV\nA:\\B.PDV\n" + std::string(kOne), 0, "a/B.PDV", "first;second;"},
+        // Devices: NUL takes the data, CON shows them, the others refuse;
+        // none is ever a host file.
+        CopyCase{"ToNul", "COPY A:\\READ.ME2 NUL", kOne, 0, "a/NUL", nullptr},
+        CopyCase{"ToNulWithAnExtensionInADirectory", "COPY A:\\READ.ME2 C:\\MOXIL\\nul.txt", kOne, 0,
+                 "c/MOXIL/nul.txt", nullptr},
+        CopyCase{"WildcardToNul", "COPY A:\\*.PDV NUL",
+                 "A:\\A.PDV\nA:\\B.PDV\n        2 file(s) copied\n", 0, "a/NUL", nullptr},
+        CopyCase{"ToCon", "COPY A:\\SHOW.TXT CON", "line one\nline two\n" + std::string(kOne), 0, "a/CON",
+                 nullptr},
+        CopyCase{"FromNul", "COPY NUL C:\\MOXIL\\EMPTY.TXT", kOne, 0, "c/MOXIL/EMPTY.TXT", ""},
+        CopyCase{"ToPrn", "COPY A:\\READ.ME2 PRN",
+                 "Write fault error writing device PRN\n        0 file(s) copied\n", 1, "a/PRN", nullptr},
+        CopyCase{"ToAux", "COPY A:\\READ.ME2 c:\\moxil\\aux.dat",
+                 "Write fault error writing device AUX\n        0 file(s) copied\n", 1, "c/MOXIL/aux.dat", nullptr},
+        CopyCase{"ToCom1", "COPY A:\\READ.ME2 COM1",
+                 "Write fault error writing device COM1\n        0 file(s) copied\n", 1, "a/COM1", nullptr},
+        CopyCase{"ToLpt1", "COPY A:\\READ.ME2 LPT1.TXT",
+                 "Write fault error writing device LPT1\n        0 file(s) copied\n", 1, "a/LPT1.TXT", nullptr},
+        CopyCase{"FromCom2", "COPY COM2 C:\\MOXIL",
+                 "Read fault error reading device COM2\n        0 file(s) copied\n", 1, "c/MOXIL/COM2", nullptr}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(CopyTest, ProgramFileStaysExecutable) {
@@ -176,19 +237,68 @@ TEST_F(CopyTest, WildcardOntoOneFileJoinsTheFiles) {
 
 TEST_F(CopyTest, FullDiskLeavesNoPartialTarget) {
     tree.write("a/BIG.DAT", std::string(8192, 'x'));
-    // A file size limit makes the host refuse the write as a full disk does.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    int status = copy("COPY A:\\BIG.DAT C:\\MOXIL\\OLD.TXT");
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, old_handler);
+    int status = 0;
+    with_file_size_limit(4096, [&] { status = copy("COPY A:\\BIG.DAT C:\\MOXIL\\OLD.TXT"); });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(host.out, "Insufficient disk space\n        0 file(s) copied\n");
     EXPECT_EQ(tree.read("c/MOXIL/OLD.TXT"), "old");
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
+// Names that differ only in case are one DOS file: listed once, copied once.
+TEST_F(CopyTest, CaseTwinsAreOneFile) {
+    tree.write("c/TWINS/A.TXT", "upper");
+    tree.write("c/TWINS/a.txt", "lower");
+    tree.dir("c/DEST");
+    EXPECT_EQ(copy("COPY C:\\TWINS\\*.TXT C:\\DEST"), 0);
+    EXPECT_EQ(host.out, "C:\\TWINS\\A.TXT\n" + std::string(kOne));
+    EXPECT_EQ(tree.read("c/DEST/A.TXT"), "upper");
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree.root() / "c/DEST"), fs::directory_iterator()), 1);
+}
+
+// A source that opens but cannot be read: procfs gives such a file, the
+// memory of the process, which fails at its first page.
+TEST_F(CopyTest, ASourceThatCannotBeReadIsAReadError) {
+    const int probe = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+    char byte;
+    const bool fails = probe >= 0 && ::read(probe, &byte, 1) < 0 && errno == EIO;
+    if (probe >= 0) ::close(probe);
+    if (!fails) GTEST_SKIP() << "no /proc/self/mem that fails to read here";
+    mount_host(1, "/proc/self");
+    EXPECT_EQ(copy("COPY B:\\MEM C:\\MOXIL\\MEM.DAT"), 1);
+    EXPECT_EQ(host.out, "Read error - B:\\MEM\n        0 file(s) copied\n");
+    EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/MEM.DAT"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
+TEST_F(CopyTest, AFullDiskWhileJoiningLeavesNoTarget) {
+    with_file_size_limit(10, [&] { EXPECT_EQ(copy("COPY A:\\*.PDV C:\\MOXIL\\ALL.PDV"), 1); });
+    EXPECT_EQ(host.out, "A:\\A.PDV\nA:\\B.PDV\nInsufficient disk space\n        0 file(s) copied\n");
+    EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/ALL.PDV"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
+}
+
+// A break stops the copy at the next block, leaves no target and stays
+// pending for the interpreter; files completed before it stay and count.
+TEST_F(CopyTest, ABreakStopsTheCopyAndStaysPending) {
+    con::set_break();
+    EXPECT_EQ(copy("COPY A:\\READ.ME2 C:\\MOXIL\\NOTES.TXT"), 1);
+    EXPECT_EQ(host.out, "        0 file(s) copied\n");
+    EXPECT_TRUE(con::break_pending());
+    con::clear_break();
+    EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/NOTES.TXT"));
+
+    // The break comes as the second file is named.
+    host.on_write = [](std::string_view text) {
+        if (text == "A:\\B.PDV\n") con::set_break();
+    };
+    EXPECT_EQ(copy("COPY A:\\*.PDV C:\\MOXIL"), 1);
+    host.on_write = nullptr;
+    EXPECT_TRUE(con::break_pending());
+    con::clear_break();
+    EXPECT_EQ(host.out, "A:\\A.PDV\nA:\\B.PDV\n        1 file(s) copied\n");
+    EXPECT_EQ(tree.read("c/MOXIL/A.PDV"), "first;");
+    EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/B.PDV"));
     EXPECT_EQ(leftovers(), std::vector<std::string>());
 }
 

@@ -197,6 +197,12 @@ TEST_F(DoscmdTest, CurrentDriveFollowsTheHostDirectory) {
     EXPECT_EQ(run(with(mounts(), {"/C", "CD"}), (tree.root() / "c/MOXIL/DATA").string()).final.row(1),
               "C:\\MOXIL\\DATA");
     EXPECT_EQ(run(with(mounts(), {"/C", "CD"}), (tree.root() / "c").string()).final.row(1), "C:\\");
+    // A folder deeper than a current directory the machine can hand on:
+    // the drive starts at its root.
+    fs::path deep = tree.root() / "c";
+    for (int i = 0; i < 9; ++i) deep /= std::string(120, 'D');
+    fs::create_directories(deep);
+    EXPECT_EQ(run(with(mounts(), {"/C", "CD"}), deep.string()).final.row(1), "C:\\");
 }
 
 TEST_F(DoscmdTest, PathComesFromTheLastPathLineOfAutoexec) {

@@ -46,7 +46,7 @@ std::optional<shell::FoundProgram> search(const std::set<std::string>& files, co
                                           const char* path = "C:\\DOS") {
     return shell::find_program(name, path, [&](const std::string& dos) -> std::optional<shell::FoundProgram> {
         if (!files.count(shell::upper(dos))) return std::nullopt;
-        return shell::FoundProgram{dos, "/host", shell::is_batch_name(dos)};
+        return shell::FoundProgram{dos, {}, shell::is_batch_name(dos)};
     });
 }
 

@@ -35,15 +35,15 @@ std::optional<shell::FoundProgram> ScriptedHost::find_program(std::string_view n
     return shell::find_program(name, dos_path,
                                [this](const std::string& dos) -> std::optional<shell::FoundProgram> {
                                    std::string key = shell::upper(dos);
-                                   if (batches_.count(key)) return shell::FoundProgram{key, key, true};
-                                   if (programs_.count(key)) return shell::FoundProgram{key, key, false};
+                                   if (batches_.count(key)) return shell::FoundProgram{key, {}, true};
+                                   if (programs_.count(key)) return shell::FoundProgram{key, {}, false};
                                    return std::nullopt;
                                });
 }
 
-int ScriptedHost::run_program(const std::string& host_path, const std::vector<std::string>& args) {
-    runs.push_back({host_path, args});
-    auto it = programs_.find(host_path);
+int ScriptedHost::run_program(const shell::FoundProgram& program, const std::vector<std::string>& args) {
+    runs.push_back({program.dos, args});
+    auto it = programs_.find(program.dos);
     return it == programs_.end() ? -1 : it->second;
 }
 

@@ -2,6 +2,7 @@
 // lines, programs are names that exist, and starting one only records it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -27,10 +28,15 @@ public:
     std::string out;         // everything written to standard output
     std::vector<Run> runs;   // programs started, in order; host = upper-cased DOS path
 
-    void write(std::string_view text) override { out += text; }
+    std::function<void(std::string_view)> on_write;  // called for each write, after it
+
+    void write(std::string_view text) override {
+        out += text;
+        if (on_write) on_write(text);
+    }
     std::optional<shell::FoundProgram> find_program(std::string_view name,
                                                     std::string_view dos_path) override;
-    int run_program(const std::string& host_path, const std::vector<std::string>& args) override;
+    int run_program(const shell::FoundProgram& program, const std::vector<std::string>& args) override;
     std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram& batch) override;
 
 private:

@@ -82,7 +82,7 @@ int child() {
 
 int share(const char* self) {
     con::print("parent before");
-    int status = dos::run_program(self, {"child"});
+    int status = dos::run_host_program(self, {"child"});
     int col = con::cursor_column(), row = con::cursor_row();
     con::print("P");
     con::place_cursor(1, 7);
@@ -107,7 +107,7 @@ int crash() {
 
 int crash_child(const char* self) {
     con::print("parent before\r\n");
-    const int status = dos::run_program(self, {"crash"});
+    const int status = dos::run_host_program(self, {"crash"});
     con::place_cursor(1, 3);
     con::print("child status %d\r\n", status);
     con::print("GOT %d", con::read_key_byte());

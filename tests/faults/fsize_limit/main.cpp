@@ -1,17 +1,26 @@
-// fsize_limit BYTES PROGRAM [ARG...]: runs PROGRAM with files limited to
-// BYTES (RLIMIT_FSIZE) and SIGXFSZ ignored, so that a write which would make
-// a file longer fails as on a full disk, after a successful open. The limit
-// holds for every program that PROGRAM starts.
+// fsize_limit [--default-sigxfsz] BYTES PROGRAM [ARG...]: runs PROGRAM with
+// files limited to BYTES (RLIMIT_FSIZE) and SIGXFSZ ignored, so that a write
+// which would make a file longer fails as on a full disk, after a successful
+// open. The limit holds for every program that PROGRAM starts. With
+// --default-sigxfsz the signal keeps its default action (it ends a program
+// that does not ignore it itself).
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
+    bool default_sigxfsz = false;
+    if (argc > 1 && std::strcmp(argv[1], "--default-sigxfsz") == 0) {
+        default_sigxfsz = true;
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: fsize_limit BYTES PROGRAM [ARG...]\n");
+        std::fprintf(stderr, "usage: fsize_limit [--default-sigxfsz] BYTES PROGRAM [ARG...]\n");
         return 2;
     }
     char* end = nullptr;
@@ -23,7 +32,7 @@ int main(int argc, char** argv) {
     rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = static_cast<rlim_t>(bytes);
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, SIG_IGN) == SIG_ERR) {
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0 || signal(SIGXFSZ, default_sigxfsz ? SIG_DFL : SIG_IGN) == SIG_ERR) {
         std::perror("fsize_limit");
         return 2;
     }

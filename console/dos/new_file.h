@@ -1,0 +1,57 @@
+// A new file that takes its name only once it is complete: the directory
+// holds the old entry or the whole new file, never a part of one.
+//
+// The data go into an unnamed file in the target's directory (O_TMPFILE),
+// which is linked into place at the end, so even SIGKILL leaves nothing
+// behind. Where the file system has no unnamed files, a named temporary
+// (".doscmd-XXXXXX": hidden from DOS programs by its dot) stands in, and
+// every catchable ending of the program removes it: the end of the
+// program, and the fatal signals through the console's handlers. Replacing
+// an existing file links the new one under such a hidden name and renames
+// it over the old one, so that the name changes in one step.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+#include "console/dos/fd.h"
+#include "console/dos/place.h"
+
+namespace dos {
+
+class NewFile {
+public:
+    // A new file for entry `name` of directory `dir`, with permission bits
+    // `mode`; nullopt with *error set (an errno value) when none can be made.
+    static std::optional<NewFile> create(SharedDir dir, std::string name, mode_t mode, int* error);
+    // The named temporary that create() falls back to where the file system
+    // has no unnamed files.
+    static std::optional<NewFile> create_named(SharedDir dir, std::string name, mode_t mode, int* error);
+
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&& other) noexcept;  // discards this one first
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile();  // discards a file that was not committed
+
+    int fd() const { return file_.get(); }
+
+    // Puts the file in place under its name, replacing an entry of that name
+    // (never a directory), after an fsync of the file and before one of the
+    // directory when `sync`. 0, or an errno value with nothing changed.
+    int commit(bool sync);
+    // Drops the file; the directory is as it was.
+    void discard();
+
+private:
+    NewFile(SharedDir dir, std::string name, Fd file, int slot);
+
+    SharedDir dir_;
+    std::string name_;
+    Fd file_;
+    int slot_ = -1;  // the named temporary's slot, or -1 for an unnamed file
+};
+
+}  // namespace dos

@@ -1,0 +1,148 @@
+// COPY ended from outside: killed by SIGTERM or SIGKILL at random moments
+// of a large copy, stopped by Ctrl-C in a terminal, and under a file-size
+// limit with SIGXFSZ at its default action. The target is whole or absent
+// afterwards and nothing else is left in its directory.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "harness/child_process.h"
+#include "harness/files.h"
+#include "harness/headless.h"
+#include "harness/pty.h"
+#include "harness/temp_tree.h"
+
+namespace faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kBig = 32u << 20;
+
+std::set<std::string> names_in(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+// Bytes the process has written so far (its write system calls and the
+// kernel's copies), or -1 once it is gone.
+long long written(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "wchar:") return value;
+    return -1;
+}
+
+// Starts doscmd headless with no keys and everything it says thrown away.
+pid_t start_doscmd(const fs::path& drive, const std::string& command) {
+    std::vector<std::string> args = {harness::program_path("doscmd"), "--mount", "C=" + drive.string(), "/C",
+                                     command};
+    harness::ChildEnv env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
+    env.set("DOSCON_KEYS", "/dev/null");
+    std::vector<std::string> entries = env.entries();
+    std::vector<char*> argv = harness::exec_array(args), envp = harness::exec_array(entries);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null_fd = ::open("/dev/null", O_RDWR);
+        for (int fd = 0; fd < 3; ++fd) dup2(null_fd, fd);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
+    harness::TempTree tree("killed-");
+    std::string data(kBig, '\0');
+    std::mt19937 random(20261222);
+    for (size_t i = 0; i < data.size(); i += 4096) data[i] = static_cast<char>('a' + random() % 26);
+    harness::write_file(tree.root() / "BIG.DAT", data);
+    std::uniform_int_distribution<long long> moment(0, static_cast<long long>(kBig) * 5 / 4);
+    int whole = 0, absent = 0;
+    for (const int sig : {SIGTERM, SIGKILL}) {
+        for (int run = 0; run < 12; ++run) {
+            SCOPED_TRACE(std::string(strsignal(sig)) + " run " + std::to_string(run));
+            const long long at = run == 0 ? 0 : moment(random);
+            const pid_t pid = start_doscmd(tree.root(), "COPY BIG.DAT COPY.DAT");
+            ASSERT_GT(pid, 0);
+            // Spins until the copy has written that much, or has ended.
+            for (;;) {
+                siginfo_t info{};
+                if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                    info.si_pid != 0)
+                    break;
+                const long long n = written(pid);
+                if (n < 0 || n >= at) break;
+                sched_yield();
+            }
+            kill(pid, sig);
+            harness::wait_for_exit(pid);
+            const std::set<std::string> names = names_in(tree.root());
+            if (names.count("COPY.DAT")) {
+                EXPECT_EQ(names, (std::set<std::string>{"BIG.DAT", "COPY.DAT"}));
+                EXPECT_TRUE(harness::read_file(tree.root() / "COPY.DAT") == data);
+                fs::remove(tree.root() / "COPY.DAT");
+                ++whole;
+            } else {
+                EXPECT_EQ(names, std::set<std::string>{"BIG.DAT"});
+                ++absent;
+            }
+        }
+    }
+    RecordProperty("whole", whole);
+    RecordProperty("absent", absent);
+}
+
+// With SIGXFSZ at its default, a write past the limit would end COPY by the
+// signal: every program of the tree ignores it, so the write fails as on a
+// full disk.
+TEST(CopyLimited, PastTheFileSizeLimitItIsADiskFullWithSigxfszAtItsDefault) {
+    harness::TempTree tree("limited-");
+    harness::write_file(tree.root() / "BIG.DAT", std::string(200000, 'x'));
+    harness::PtyOptions o;
+    o.args = {"--default-sigxfsz", "65536", harness::program_path("doscmd"), "--mount",
+              "C=" + tree.root().string(), "/C", "COPY BIG.DAT COPY.DAT"};
+    harness::Pty pty(harness::program_path("fsize_limit"), o);
+    ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
+    EXPECT_EQ(pty.exit_code(), 1) << pty.screen_text();
+    EXPECT_EQ(pty.row_text(1), "Insufficient disk space") << pty.screen_text();
+    EXPECT_EQ(pty.row_text(2), "        0 file(s) copied") << pty.screen_text();
+    EXPECT_EQ(names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
+}
+
+// Ctrl-C typed while a large file is copied: the copy stops at the next
+// block, the target is absent and the interpreter ends with a failure.
+TEST(CopyBroken, CtrlCStopsTheCopyAtOnce) {
+    harness::TempTree tree("broken-");
+    {
+        // A large source that costs nothing to make: a file of holes.
+        std::ofstream big(tree.root() / "BIG.DAT");
+    }
+    fs::resize_file(tree.root() / "BIG.DAT", 1ull << 30);
+    harness::PtyOptions o;
+    o.args = {"--mount", "C=" + tree.root().string(), "/C", "COPY BIG.DAT COPY.DAT"};
+    harness::Pty pty(harness::program_path("doscmd"), o);
+    // Typed once the interpreter has the terminal (raw: no more line editing).
+    auto raw = [&] { return (pty.termios_now().c_lflag & ICANON) == 0; };
+    while (!raw() && !pty.exited()) pty.wait_until(raw, 1);
+    pty.send("\x03");
+    ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
+    EXPECT_NE(pty.exit_code(), 0) << pty.screen_text();
+    EXPECT_NE(pty.screen_text().find("        0 file(s) copied"), std::string::npos) << pty.screen_text();
+    EXPECT_EQ(names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
+}
+
+}  // namespace
+}  // namespace faults
