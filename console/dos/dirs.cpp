@@ -54,8 +54,11 @@ int change_dir(const char* path) {
     const std::optional<Place> p = locate_text(path);
     if (!p || p->kind != Kind::kDirectory) return -1;
     std::string cwd;
-    for (const std::string& name : p->dos_names) cwd += "\\" + name;
-    if (cwd.empty()) cwd = "\\";
+    for (const std::string& name : p->dos_names) {
+        cwd += '\\';
+        cwd += name;
+    }
+    if (cwd.empty()) cwd.push_back('\\');
     if (!valid_current_directory(cwd)) return -1;
     if (p->drive == current_drive()) {
         const Fd dir = open_directory(*p, O_PATH);

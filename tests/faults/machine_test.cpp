@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadMachine{"overlong_current_directory",
                    "cur=C drive=C,/tmp,%5C" + std::string(1100, 'A') + ",rw,-",
                    "drive C: the current directory is longer than 1024 characters"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A batch file goes down into directories of 120 characters as far as it
 // can (the eighth is the last the machine can hand on; the ninth CD is
