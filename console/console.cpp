@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/format.h"
+#include "console/process_tree.h"
 #include "console/session.h"
 #include "console/signals.h"
 #include "console/snapshot.h"
@@ -64,6 +65,7 @@ void start(Session& s) {
         s.stdout_is_console = same_file(1, con_path);
     }
     s.window = new (window_storage) TextWindow(seg.screen);
+    if (created) adopt_orphans();
     install_signal_handlers();
     std::atexit(at_exit);
 }
@@ -141,6 +143,8 @@ void shutdown() {
     // A forked copy that never became a program of its own leaves it alone.
     if (s.finished || s.pid != getpid()) return;
     s.finished = true;
+    // Whatever the tree left running (an orphan it adopted) ends with it.
+    if (s.owner) end_descendants();
     if (s.terminal) {
         if (s.owner)
             terminal_finish(*s.seg);

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "console/process_tree.h"
 
 extern char** environ;
 
@@ -57,8 +58,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 int wait_for(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    if (!con::reap_child(pid, &status)) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
@@ -91,8 +91,10 @@ int run_program(const std::string& host_path, const std::vector<std::string>& ar
         con::after_child();
         return -1;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        con::die_with_parent(parent);
         ::close(report[0]);
         execve(host_path.c_str(), argv.data(), envp.data());
         const int err = errno;
@@ -103,6 +105,7 @@ int run_program(const std::string& host_path, const std::vector<std::string>& ar
     ::close(report[1]);
     int result = -1;
     if (pid > 0) {
+        con::record_child(pid);
         int err = 0;
         ssize_t got;
         while ((got = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
