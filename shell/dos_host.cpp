@@ -30,6 +30,8 @@ int DosHost::run_program(const std::string& host_path, const std::vector<std::st
     return dos::run_program(host_path, args);
 }
 
+bool DosHost::take_break() { return con::take_break(); }
+
 std::unique_ptr<LineReader> DosHost::open_batch(const FoundProgram& batch) {
     auto reader = std::make_unique<StreamLineReader>(batch.dos);
     if (!reader->is_open()) return nullptr;
