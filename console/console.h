@@ -112,5 +112,8 @@ bool poll_break();
 bool take_break();
 // Runs the break hook now if a break is pending.
 void check_break();
+// True once no key can ever come: the key script or standard input is used
+// up, or the terminal hung up. A wait then is a break that no user made.
+bool no_more_keys();
 
 }  // namespace con

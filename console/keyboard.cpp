@@ -40,6 +40,8 @@ void wait_until_key(Session& s) {
 
 bool break_pending() { return break_flag(); }
 
+bool no_more_keys() { return session().no_more_keys; }
+
 bool poll_break() {
     Session& s = session();
     if (s.terminal) {
