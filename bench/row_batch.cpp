@@ -18,11 +18,8 @@ void write_batch(const std::string& path, std::uint64_t first_line_bytes) {
     std::ofstream out(path, std::ios::binary);
     out << "@REM ";
     const std::string chunk(1 << 20, 'x');
-    for (std::uint64_t left = first_line_bytes; left > 0;) {
-        const std::uint64_t n = std::min<std::uint64_t>(left, chunk.size());
-        out.write(chunk.data(), static_cast<std::streamsize>(n));
-        left -= n;
-    }
+    for (std::uint64_t i = 0; i < first_line_bytes / chunk.size(); ++i) out << chunk;
+    out << std::string(first_line_bytes % chunk.size(), 'x');
     out << "\r\n@ECHO DONE\r\n";
 }
 

@@ -97,10 +97,10 @@ TEST_P(ProcessTree, InstallerKilledDuringItsTestRunEndsTheWholeTree) {
 }
 
 // A host program that is none of ours, ignores SIGTERM and SIGHUP and has
-// left a daemon behind in a session of its own: doscmd, killed, still ends
-// them both.
+// left a daemon behind in a session of its own: doscmd, killed (or crashed),
+// still ends them both.
 TEST_P(ProcessTree, ForeignProgramsAndTheirDaemonsEndWithTheOwner) {
-    for (int sig : {SIGTERM, SIGHUP}) {
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
         SCOPED_TRACE(sig);
         Disks disks;
         std::filesystem::copy_file(harness::program_path("stubborn"), disks.c() / "STUBBORN.EXE");
