@@ -38,28 +38,31 @@ bool listed(const pid_t* pids, int n, pid_t pid) {
     return false;
 }
 
+void add_pid(pid_t* pids, int* n, long value) {
+    if (value > 0 && *n < kMaxPids && !listed(pids, *n, static_cast<pid_t>(value)))
+        pids[(*n)++] = static_cast<pid_t>(value);
+}
+
 // Adds the numbers of a "children" file (blank-separated) to `pids`.
 int read_pids(int fd, pid_t* pids, int n) {
+    constexpr long kTooLarge = 1L << 30;  // above any process number: not one
     char buf[512];
-    long value = -1;
+    long value = 0;
     for (;;) {
-        ssize_t got = read(fd, buf, sizeof buf);
+        const ssize_t got = read(fd, buf, sizeof buf);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         for (ssize_t i = 0; i < got; ++i) {
             const char c = buf[i];
             if (c >= '0' && c <= '9') {
-                value = (value < 0 ? 0 : value * 10) + (c - '0');
-                if (value > 1L << 30) value = 1L << 30;
+                if (value < kTooLarge) value = value * 10 + (c - '0');
                 continue;
             }
-            if (value > 0 && n < kMaxPids && !listed(pids, n, static_cast<pid_t>(value)))
-                pids[n++] = static_cast<pid_t>(value);
-            value = -1;
+            if (value < kTooLarge) add_pid(pids, &n, value);
+            value = 0;
         }
     }
-    if (value > 0 && n < kMaxPids && !listed(pids, n, static_cast<pid_t>(value)))
-        pids[n++] = static_cast<pid_t>(value);
+    if (value < kTooLarge) add_pid(pids, &n, value);
     return n;
 }
 
@@ -90,8 +93,7 @@ int list_children(pid_t* pids) {
         }
         close(dir);
     }
-    const pid_t recorded = g_child;
-    if (recorded > 0 && n < kMaxPids && !listed(pids, n, recorded)) pids[n++] = recorded;
+    add_pid(pids, &n, g_child);
     return n;
 }
 
