@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,7 +79,6 @@ public:
         }
         close(out[1]);
         out_ = out[0];
-        pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
     }
     ~PipedDoscmd() {
         if (!ended_) {
@@ -87,7 +86,6 @@ public:
             harness::wait_for_exit(pid_);
         }
         close(out_);
-        if (pidfd_ >= 0) close(pidfd_);
     }
     PipedDoscmd(const PipedDoscmd&) = delete;
     PipedDoscmd& operator=(const PipedDoscmd&) = delete;
@@ -129,7 +127,7 @@ private:
     }
 
     pid_t pid_ = -1;
-    int out_ = -1, pidfd_ = -1;
+    int out_ = -1;
     bool ended_ = false;
     int exit_code_ = -1;
     std::string output_;
