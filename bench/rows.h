@@ -45,6 +45,7 @@ std::vector<Row> scan_rows(const Context& cx);
 std::vector<Row> peer_rows(const Context& cx);
 std::vector<Row> render_rows(const Context& cx);
 std::vector<Row> copy_rows(const Context& cx);
+std::vector<Row> batch_rows(const Context& cx);
 std::vector<Row> wait_rows(const Context& cx);
 std::vector<Row> startup_rows(const Context& cx);
 

@@ -5,7 +5,8 @@
 // --runs: timed runs of each side per row (default 7; slow rows take fewer).
 // --dir: where the scratch directory goes (default $TMPDIR or /tmp, unless
 // that is a tmpfs; then beside this program, on a disk).
-// --only: just these rows (scan, peers, render, copy, waiting, start-up).
+// --only: just these rows (scan, peers, render, copy, batch, waiting,
+//         start-up).
 // --markdown: the table as Markdown, for RESULTS.md.
 #include <sys/vfs.h>
 
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
     using RowFn = std::vector<bench::Row> (*)(const bench::Context&);
     const std::pair<const char*, RowFn> parts[] = {
         {"scan", bench::scan_rows},     {"peers", bench::peer_rows}, {"render", bench::render_rows},
-        {"copy", bench::copy_rows},     {"waiting", bench::wait_rows},
+        {"copy", bench::copy_rows},     {"batch", bench::batch_rows}, {"waiting", bench::wait_rows},
         {"start-up", bench::startup_rows}};
     std::vector<bench::Row> rows;
     for (const auto& [name, fn] : parts) {

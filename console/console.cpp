@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "console/format.h"
+#include "console/process_tree.h"
 #include "console/session.h"
 #include "console/signals.h"
 #include "console/snapshot.h"
@@ -64,6 +65,7 @@ void start(Session& s) {
         s.stdout_is_console = same_file(1, con_path);
     }
     s.window = new (window_storage) TextWindow(seg.screen);
+    if (created) adopt_orphans();
     install_signal_handlers();
     std::atexit(at_exit);
 }
@@ -82,22 +84,41 @@ Session& session() {
 
 void init() { session(); }
 
+void note_screen_change() {
+    Session& s = session();
+    if (s.terminal) terminal_note_change(*s.seg);
+}
+
 void set_window(int left, int top, int right, int bottom) {
     session().window->set_window(left, top, right, bottom);
+    note_screen_change();
 }
 WindowInfo window_info() { return session().window->info(); }
-void clear_window() { session().window->clear(); }
-void place_cursor(int col, int row) { session().window->place_cursor(col, row); }
+void clear_window() {
+    session().window->clear();
+    note_screen_change();
+}
+void place_cursor(int col, int row) {
+    session().window->place_cursor(col, row);
+    note_screen_change();
+}
 int cursor_column() { return session().window->cursor_column(); }
 int cursor_row() { return session().window->cursor_row(); }
 void set_text_colour(int n) { session().window->set_text_colour(n); }
 void set_background(int n) { session().window->set_background(n); }
-void write_char(int c) { session().window->put(static_cast<uint8_t>(c)); }
-void delete_line() { session().window->delete_line(); }
+void write_char(int c) {
+    session().window->put(static_cast<uint8_t>(c));
+    note_screen_change();
+}
+void delete_line() {
+    session().window->delete_line();
+    note_screen_change();
+}
 
 void write(const char* bytes, int len) {
     TextWindow& w = *session().window;
     for (int i = 0; i < len; ++i) w.put(static_cast<uint8_t>(bytes[i]));
+    note_screen_change();
 }
 
 int vprint(const char* fmt, va_list ap) {
@@ -123,10 +144,13 @@ void before_child() {
     Session& s = session();
     flush();
     s.seg->active_pid = 0;  // the child takes it when it attaches
+    s.seg->ended_by_break = 0;
 }
 
 void after_child() {
     Session& s = session();
+    s.child_broke = s.seg->ended_by_break != 0;
+    s.seg->ended_by_break = 0;
     if (s.terminal && s.seg->active_pid == 0) {
         // The child was no program of ours: it may have changed the settings
         // and written to the terminal behind the screen's back.
@@ -136,11 +160,15 @@ void after_child() {
     s.seg->active_pid = getpid();
 }
 
+void set_ended_by_break() { session().seg->ended_by_break = 1; }
+
 void shutdown() {
     Session& s = session();
     // A forked copy that never became a program of its own leaves it alone.
     if (s.finished || s.pid != getpid()) return;
     s.finished = true;
+    // Whatever the tree left running (an orphan it adopted) ends with it.
+    if (s.owner) end_descendants();
     if (s.terminal) {
         if (s.owner)
             terminal_finish(*s.seg);

@@ -77,14 +77,22 @@ void stdout_write(const char* bytes, int len);
 int stdout_print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Brings the terminal up to date with the screen (only the changed cells).
-// The layer does this by itself before every wait, sleep, command and exit.
+// The layer does this by itself before every wait, sleep, command and exit,
+// and while a program runs: output that has waited 20 ms goes out at the
+// next output or poll_break.
 void flush();
 
 // Hand-over around a child program that shares the screen: before_child()
 // brings the terminal up to date and lets the child own the rendering;
-// after_child() takes it back once the child has ended.
+// after_child() takes it back once the child has ended, and notes whether
+// the child ended at a break (see take_break).
 void before_child();
 void after_child();
+
+// This program ends at a break: the program that started it learns so, as
+// DOS told a parent in the child's termination type. A break that ends a
+// program through the break hook does this by itself.
+void set_ended_by_break();
 
 // Restores the terminal when this program owns it and writes what the end of
 // the tree needs (fresh prompt line, small-terminal notice, the headless
@@ -94,10 +102,18 @@ void shutdown();
 // A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.
 bool break_pending();
 // Reads what the terminal has sent so far without waiting (a Ctrl-C among it
-// becomes a pending break), then tells whether a break is pending. Runs no
-// handler: for work that stops itself at a break, such as a long copy.
+// becomes a pending break; other keys stay pending), then tells whether a
+// break is pending. Runs no handler: for work that stops itself at a break,
+// such as a long copy. Output that has waited goes to the terminal first.
 bool poll_break();
+// As poll_break, and takes the break: true once for a pending break, or
+// when the child program that ran last ended at one (a Ctrl-C that the
+// checker read while a batch file ran it stops the batch file too).
+bool take_break();
 // Runs the break hook now if a break is pending.
 void check_break();
+// True once no key can ever come: the key script or standard input is used
+// up, or the terminal hung up. A wait then is a break that no user made.
+bool no_more_keys();
 
 }  // namespace con

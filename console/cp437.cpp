@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 namespace con {
@@ -9,7 +10,7 @@ namespace con {
 namespace {
 
 // Unicode code point of every CP437 glyph; 0 shows as a blank.
-constexpr char32_t kUnicode[256] = {
+constexpr char32_t kUnicode[] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -43,14 +44,20 @@ constexpr char32_t kUnicode[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+static_assert(std::size(kUnicode) == 256, "a glyph for every byte");
 
-// The nearest ASCII character of every glyph, for terminals without UTF-8.
+// The nearest ASCII character of every glyph, for terminals without UTF-8;
+// 32 bytes a line.
 constexpr char kAscii[] =
-    " @@******oo*****><|!PS-|^v><L-^v !\"#$%&'()*+,-./0123456789:;<=>"
-    "?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}"
-    "~^CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--//!<>###|++++++|+++"
-    "+++--+--++++--+=-++++++++++++#####asGpSsutFOOd8fen=+><||/~o..vn2"
-    ;
+    " @@******oo*****><|!PS-|^v><L-^v"
+    " !\"#$%&'()*+,-./0123456789:;<=>?"
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+    "`abcdefghijklmnopqrstuvwxyz{|}~^"
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"
+    "aiounNao?--//!<>###|++++++|+++++"
+    "+--+--++++--+=-++++++++++++#####"
+    "asGpSsutFOOd8fen=+><||/~o..vn2# ";
+static_assert(sizeof kAscii == 256 + 1, "one stand-in for every byte");
 
 }  // namespace
 

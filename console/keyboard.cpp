@@ -40,17 +40,36 @@ void wait_until_key(Session& s) {
 
 bool break_pending() { return break_flag(); }
 
+bool no_more_keys() { return session().no_more_keys; }
+
 bool poll_break() {
     Session& s = session();
-    if (s.terminal && !break_flag()) terminal_pump(*s.seg, Clock::now(), false);
+    if (s.terminal) {
+        // Work that polls runs long: what it wrote shows meanwhile.
+        terminal_flush_due(*s.seg);
+        if (!break_flag()) terminal_pump(*s.seg, Clock::now(), false);
+    }
     return break_flag();
+}
+
+bool take_break() {
+    Session& s = session();
+    const bool child = s.child_broke;
+    s.child_broke = false;
+    if (!poll_break() && !child) return false;
+    clear_break();
+    return true;
 }
 
 void check_break() {
     Session& s = session();
     if (!break_flag()) return;
     clear_break();
-    if (!s.break_handler || s.break_handler() == 0) dos::end_program(0);
+    if (!s.break_handler || s.break_handler() == 0) {
+        // A break the user made, not the end of the keys a run was given.
+        if (!s.no_more_keys) set_ended_by_break();
+        dos::end_program(0);
+    }
 }
 
 bool key_available() {

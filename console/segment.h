@@ -16,7 +16,7 @@ enum class Mode : uint8_t { kTerminal = 1, kHeadless = 2 };
 
 struct Segment {
     static constexpr uint32_t kMagic = 0x4E4F4344;  // "DCON"
-    static constexpr uint32_t kVersion = 1;
+    static constexpr uint32_t kVersion = 2;
     static constexpr int kKeyCapacity = 256;
     static constexpr int kPathMax = 1024;
 
@@ -36,6 +36,7 @@ struct Segment {
     Mode mode;
     int32_t owner_pid;   // the program that created the segment
     int32_t active_pid;  // the program that runs and renders now (0: a child starts)
+    int32_t ended_by_break;  // the program that ended last ended at a break
 
     // Terminal: what it shows now, its size and path.
     Cell shown[kRows][kCols];

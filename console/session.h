@@ -17,11 +17,16 @@ struct Session {
     bool stdout_is_console = false;  // descriptor 1 shows on the screen
     bool finished = false;           // shutdown() has run
     bool no_more_keys = false;       // the script or standard input ran out, the terminal hung up
+    bool child_broke = false;        // the child program that ran last ended at a break
     dos::BreakHandler break_handler = nullptr;
 };
 
 // This program's session, set up on first use.
 Session& session();
+
+// The screen changed through this program's output: on a terminal, the
+// changes go out within the redraw interval (terminal_note_change).
+void note_screen_change();
 
 // Headless: one wait for a key. Takes the snapshot, then delivers the next
 // script step (or keys from standard input) into the key queue; when there

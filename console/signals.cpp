@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "console/process_tree.h"
+
 namespace con {
 
 namespace {
@@ -81,21 +83,36 @@ void on_stop(int) {
     errno = saved_errno;
 }
 
+// The program's end by a signal: first every program it started, so that
+// none of them runs, draws or reads keys once the terminal is handed back.
 void on_fatal(int sig) {
     if (g_fatal_cleanup != nullptr) g_fatal_cleanup();
+    end_descendants();
     restore_terminal_now();
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
+// The signals that end a program; one arriving while the handler of another
+// runs waits, so the tree is ended once.
+constexpr int kEnding[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+                           SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT};
+
 // Installs `fn` for `sig` unless the signal is ignored: a program started
 // under nohup, or in the background, keeps ignoring what its parent ignored.
-void handle(int sig, void (*fn)(int), int flags) {
+// With `only_default`, a handler that someone installed before stays.
+void handle(int sig, void (*fn)(int), int flags, bool only_default = false) {
     struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+    if (sigaction(sig, nullptr, &old) == 0 &&
+        (old.sa_handler == SIG_IGN || (only_default && old.sa_handler != SIG_DFL)))
+        return;
     struct sigaction sa {};
     sa.sa_handler = fn;
     sigemptyset(&sa.sa_mask);
+    if (fn == on_fatal) {
+        for (int s : kEnding) sigaddset(&sa.sa_mask, s);
+        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&sa.sa_mask, s);
+    }
     sa.sa_flags = flags;
     sigaction(sig, &sa, nullptr);
 }
@@ -118,6 +135,17 @@ void install_signal_handlers() {
     signal(SIGXFSZ, SIG_IGN);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    // The rest of the signals that end a program by default, where nothing
+    // else has claimed them (a profiler's SIGPROF, a library's real-time one).
+    for (int sig : {SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT})
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), true);
+    for (int sig : {SIGSYS, SIGTRAP})
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER), true);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), true);
+    // Children's ends are waited for: an ignored SIGCHLD inherited from the
+    // starter would have the kernel reap them unseen.
+    signal(SIGCHLD, SIG_DFL);
 }
 
 void set_fatal_cleanup(void (*cleanup)()) { g_fatal_cleanup = cleanup; }

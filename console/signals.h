@@ -1,6 +1,7 @@
 // Signal handling of the console: a break from SIGINT, redraws after SIGCONT
-// and SIGWINCH, and the terminal restored before a fatal signal takes the
-// program. Handlers only set flags and wake the waits through a pipe.
+// and SIGWINCH, and, before any other signal that ends the program takes it,
+// the programs it started ended and the terminal restored. The other
+// handlers only set flags and wake the waits through a pipe.
 #pragma once
 
 #include <termios.h>

@@ -27,18 +27,12 @@ namespace {
 int g_fd = -1;
 KeyDecoder g_decoder;
 Clock::time_point g_last_byte;
+// The screen holds changes that this program has not sent yet, since when.
+bool g_unsent = false;
+Clock::time_point g_unsent_since;
 
 // What cannot be written is lost: the terminal is gone.
 void send(const std::string& s) { write_all(g_fd, s.data(), s.size()); }
-
-bool locale_is_utf8() {
-    locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (!loc) return false;
-    const char* codeset = nl_langinfo_l(CODESET, loc);
-    bool utf8 = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
-    freelocale(loc);
-    return utf8;
-}
 
 void read_size(Segment& seg) {
     winsize ws{};
@@ -59,6 +53,15 @@ int open_tty(const char* path) {
 }
 
 }  // namespace
+
+bool locale_is_utf8() {
+    locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (!loc) return false;
+    const char* codeset = nl_langinfo_l(CODESET, loc);
+    bool utf8 = codeset && (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "utf8") == 0);
+    freelocale(loc);
+    return utf8;
+}
 
 bool terminal_open(Segment& seg, bool owner) {
     if (!owner) {
@@ -97,6 +100,7 @@ bool terminal_is(int fd) {
 
 void terminal_flush(Segment& seg) {
     if (g_fd < 0 || seg.active_pid != getpid()) return;
+    g_unsent = false;
     if (take_redraw()) {
         seg.shown_valid = 0;
         read_size(seg);
@@ -112,6 +116,21 @@ void terminal_flush(Segment& seg) {
         seg.bells_sent = seg.screen.bells;
     }
     send(out);
+}
+
+void terminal_note_change(Segment& seg) {
+    if (g_fd < 0) return;
+    const Clock::time_point now = Clock::now();
+    if (!g_unsent) {
+        g_unsent = true;
+        g_unsent_since = now;
+    } else if (now - g_unsent_since >= kRedrawInterval) {
+        terminal_flush(seg);
+    }
+}
+
+void terminal_flush_due(Segment& seg) {
+    if (g_unsent && Clock::now() - g_unsent_since >= kRedrawInterval) terminal_flush(seg);
 }
 
 bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {

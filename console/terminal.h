@@ -17,11 +17,24 @@ using Clock = std::chrono::steady_clock;
 // owner's standard input is no terminal that can be used.
 bool terminal_open(Segment& seg, bool owner);
 
+// True when the user's locale (LC_CTYPE) encodes text as UTF-8; else the
+// glyphs go out as their ASCII stand-ins.
+bool locale_is_utf8();
+
 // True when descriptor `fd` is the same device as the terminal.
 bool terminal_is(int fd);
 
 // Sends the changed cells when this program renders now.
 void terminal_flush(Segment& seg);
+
+// The screen changed: remembers since when it differs from the terminal, and
+// sends the changes once that is kRedrawInterval ago, so output reaches the
+// terminal while a program runs without waiting for a key, and a burst of
+// output still goes out in few updates.
+void terminal_note_change(Segment& seg);
+// Sends the changes if they have waited kRedrawInterval or longer.
+void terminal_flush_due(Segment& seg);
+constexpr std::chrono::milliseconds kRedrawInterval{20};
 
 // Reads keys until `deadline` into the key queue (byte 3 becomes a break),
 // returning early on a break and, if `stop_on_key`, once a key is pending.

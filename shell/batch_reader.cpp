@@ -1,5 +1,8 @@
 #include "shell/batch_reader.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace shell {
 
 StreamLineReader::StreamLineReader(std::string dos_path) : path_(std::move(dos_path)) {
@@ -12,19 +15,21 @@ StreamLineReader::~StreamLineReader() {
 
 std::optional<std::string> StreamLineReader::next_line() {
     if (!stream_) return std::nullopt;
-    std::string line;
-    char buf[512];
-    bool got = false;
-    // A line longer than the buffer comes in pieces; join them.
-    while (dos::read_line(buf, sizeof buf, stream_)) {
-        got = true;
-        line += buf;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            return line;
-        }
+    // The line's first kMaxLine characters and, when it is longer, one more
+    // that says so; the buffer is cleared first, so a line feed found in it
+    // is one that was read (a NUL byte in the line ends its text).
+    char piece[kMaxLine + 2];
+    std::memset(piece, 0, sizeof piece);
+    if (!dos::read_line(piece, sizeof piece, stream_)) return std::nullopt;
+    const size_t text = std::strcspn(piece, "\n");
+    std::string line(piece, std::min(text, kMaxLine));
+    // The rest of a longer line is read and dropped, piece by piece.
+    bool ended = std::memchr(piece, '\n', sizeof piece) != nullptr;
+    while (!ended) {
+        std::memset(piece, 0, sizeof piece);
+        if (!dos::read_line(piece, sizeof piece, stream_)) break;
+        ended = std::memchr(piece, '\n', sizeof piece) != nullptr;
     }
-    if (!got) return std::nullopt;
     return line;
 }
 

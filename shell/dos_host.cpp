@@ -27,6 +27,8 @@ int DosHost::run_program(const FoundProgram& program, const std::vector<std::str
     return dos::run_program(program.place, args);
 }
 
+bool DosHost::take_break() { return con::take_break(); }
+
 std::unique_ptr<LineReader> DosHost::open_batch(const FoundProgram& batch) {
     auto reader = std::make_unique<StreamLineReader>(batch.dos);
     if (!reader->is_open()) return nullptr;

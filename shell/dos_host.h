@@ -14,6 +14,7 @@ public:
                                              std::string_view dos_path) override;
     int run_program(const FoundProgram& program, const std::vector<std::string>& args) override;
     std::unique_ptr<LineReader> open_batch(const FoundProgram& batch) override;
+    bool take_break() override;
 };
 
 // A runnable file at a DOS path: a plain file that exists there.

@@ -35,6 +35,9 @@ public:
     virtual int run_program(const FoundProgram& program, const std::vector<std::string>& args) = 0;
     // Opens a batch file; nullptr when it cannot be read.
     virtual std::unique_ptr<LineReader> open_batch(const FoundProgram& batch) = 0;
+    // True once for a break (Ctrl-C, SIGINT) made since it was last asked,
+    // also one at which the program run last ended; the break is taken.
+    virtual bool take_break() = 0;
 };
 
 }  // namespace shell

@@ -21,9 +21,21 @@ std::string Interpreter::prompt() {
 }
 
 int Interpreter::run(std::string_view line) {
+    broke_ = false;
     execute(line);
     run_batches();
+    stop_at_break();
     return status_;
+}
+
+// A break ends the batch file (a batch job, as DOS said) and what runs.
+bool Interpreter::stop_at_break() {
+    if (broke_ || !host_.take_break()) return broke_;
+    broke_ = true;
+    batch_.reset();
+    host_.write(msg::kBreak);
+    status_ = kBreakStatus;
+    return true;
 }
 
 void Interpreter::fail(const char* message) {
@@ -88,7 +100,7 @@ void Interpreter::run_program(const std::string& name, std::string_view tail) {
 void Interpreter::run_batches() {
     if (in_batch_loop_) return;
     in_batch_loop_ = true;
-    while (batch_ && !exit_) {
+    while (batch_ && !exit_ && !stop_at_break()) {
         std::optional<std::string> line = batch_->reader->next_line();
         if (!line) {
             batch_.reset();

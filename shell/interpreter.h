@@ -15,13 +15,20 @@ class Interpreter {
 public:
     explicit Interpreter(Host& host) : host_(host) {}
 
-    // Runs one command line; a batch file that it starts runs to its end.
-    // Returns the status of what ran last.
+    // The status after a break stopped the work.
+    static constexpr int kBreakStatus = 130;
+
+    // Runs one command line; a batch file that it starts runs to its end, or
+    // until a break, which it notices before every line of it and after the
+    // command (COPY stops at a break and leaves it to this). Returns the
+    // status of what ran last, or kBreakStatus after a break.
     int run(std::string_view line);
 
     bool echo_on() const { return echo_; }
     int status() const { return status_; }
     bool exit_requested() const { return exit_; }
+    // The last run ended at a break.
+    bool stopped_at_break() const { return broke_; }
 
     // The prompt text: current drive and directory, then ">".
     static std::string prompt();
@@ -36,6 +43,7 @@ private:
     void run_batch_line(const std::string& raw);
     void run_batches();
     void run_program(const std::string& name, std::string_view tail);
+    bool stop_at_break();
 
     void do_echo(std::string_view tail);
     void do_if(std::string_view tail);
@@ -49,6 +57,7 @@ private:
     bool echo_ = true;
     int status_ = 0;
     bool exit_ = false;
+    bool broke_ = false;
     bool in_batch_loop_ = false;
     std::optional<Batch> batch_;
 };

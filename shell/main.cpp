@@ -36,5 +36,6 @@ int main(int argc, char** argv) {
     shell::Interpreter interpreter(host);
     int status = options.has_command ? interpreter.run(options.command)
                                      : shell::prompt_loop(interpreter, host);
+    if (options.has_command && interpreter.stopped_at_break()) con::set_ended_by_break();
     dos::end_program(status);
 }

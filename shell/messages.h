@@ -23,6 +23,7 @@ constexpr const char* kSyntaxError = "Syntax error\n";
 constexpr const char* kEchoOn = "ECHO is on\n";
 constexpr const char* kEchoOff = "ECHO is off\n";
 constexpr const char* kNoPath = "No Path\n";
+constexpr const char* kBreak = "^C\n";  // shown where a break stops the work
 
 // "Write fault error writing device PRN": a device that takes or gives no
 // data here (`what` is "writing" or "reading").

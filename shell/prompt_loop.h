@@ -12,7 +12,9 @@ namespace shell {
 // Backspace takes one back, Enter ends it; at most 127 characters.
 std::string read_typed_line();
 
-// Returns the status of the last command.
+// Returns the status of the last command. A break (Ctrl-C) while a line is
+// typed drops the line, shows "^C" and a fresh prompt, as DOS did; EXIT
+// leaves.
 int prompt_loop(Interpreter& interpreter, Host& host);
 
 }  // namespace shell

@@ -16,6 +16,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "console/process_tree.h"
 
 extern char** environ;
 
@@ -80,8 +81,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 int wait_for(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
+    if (!con::reap_child(pid, &status)) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
@@ -119,14 +119,17 @@ int run_file(const ProgramFile& program, const std::vector<std::string>& args) {
         con::after_child();
         return -1;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        con::die_with_parent(parent);
         ::close(report[0]);
         exec_program(program.fd.get(), argv.data(), envp.data(), report[1]);
     }
     ::close(report[1]);
     int result = -1;
     if (pid > 0) {
+        con::record_child(pid);
         int err = 0;
         ssize_t got;
         while ((got = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {

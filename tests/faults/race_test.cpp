@@ -37,6 +37,7 @@ public:
         return dos::run_program(program.place, args);
     }
     std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram&) override { return nullptr; }
+    bool take_break() override { return false; }
 };
 
 class Race : public ::testing::Test {

@@ -159,5 +159,51 @@ TEST(Interpreter, ProgramThatCannotStartIsReported) {
     EXPECT_EQ(host.out, "Error in EXE file\n");
 }
 
+// A break stops a batch file before its next line, however it loops, and
+// the run ends with the break's status; the interpreter asks before every
+// line and after the command, so `break_at` counts those questions.
+struct BreakCase {
+    const char* name;
+    std::vector<std::string> lines;  // T.BAT
+    const char* command;
+    int break_at;
+    size_t programs_run;
+};
+
+class BreakCases : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreakCases, StopBeforeTheNextLine) {
+    const BreakCase& c = GetParam();
+    use_machine("\\");
+    ScriptedHost host;
+    host.add_batch("T.BAT", c.lines);
+    host.add_program("PROG.EXE", 0);
+    host.break_at = c.break_at;
+    shell::Interpreter interpreter(host);
+    EXPECT_EQ(interpreter.run(c.command), shell::Interpreter::kBreakStatus);
+    EXPECT_TRUE(interpreter.stopped_at_break());
+    EXPECT_EQ(host.out, "^C\n");
+    EXPECT_EQ(host.runs.size(), c.programs_run);
+    EXPECT_EQ(host.break_questions, c.break_at);
+    // At the prompt the next command runs as ever.
+    host.out.clear();
+    EXPECT_EQ(interpreter.run("prog"), 0);
+    EXPECT_FALSE(interpreter.stopped_at_break());
+    EXPECT_EQ(host.runs.size(), c.programs_run + 1);
+    EXPECT_EQ(host.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BreakCases,
+    ::testing::Values(
+        // echo off, :top, prog, goto top, prog, then the break.
+        BreakCase{"EndlessGotoLoop", {"@echo off", ":top", "prog", "goto top"}, "T", 6, 2},
+        // echo off, prog, T again, echo off, then the break.
+        BreakCase{"BatchThatRunsItself", {"@echo off", "prog", "t"}, "T", 5, 1},
+        BreakCase{"BeforeTheFirstLine", {"@echo off", "prog"}, "T", 1, 0},
+        // A program, then the break it ended at (or one during COPY).
+        BreakCase{"AfterACommand", {}, "prog", 1, 1}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace shell_test

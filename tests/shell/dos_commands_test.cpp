@@ -38,17 +38,25 @@ protected:
 };
 
 TEST_F(DosCommandsTest, BatchFileIsReadAsDosText) {
-    std::string long_line = "echo " + std::string(700, 'x');
-    tree.write("c/T.BAT", "echo a\r\n" + long_line + "\r\nlast\x1a" "after the end\r\n");
+    // A line holds at most 127 characters, as DOS read it; the rest of a
+    // longer one is skipped, and a NUL byte ends the line's text.
+    const std::string longest = "echo " + std::string(122, 'x');
+    static constexpr char kEnd[] = "\r\nec\0ho\r\nlast\x1a" "after the end\r\n";
+    tree.write("c/T.BAT", "echo a\r\n" + longest + "\r\n" + longest + "y\r\n" + longest +
+                              std::string(700, 'z') + std::string(kEnd, sizeof kEnd - 1));
     shell::StreamLineReader reader("C:\\T.BAT");
     ASSERT_TRUE(reader.is_open());
-    EXPECT_EQ(reader.next_line(), "echo a");
-    EXPECT_EQ(reader.next_line(), long_line);
-    EXPECT_EQ(reader.next_line(), "last");
+    for (const std::string expected : {"echo a", longest.c_str(), longest.c_str(), longest.c_str(), "ec", "last"})
+        EXPECT_EQ(reader.next_line(), expected);
     EXPECT_EQ(reader.next_line(), std::nullopt);
     reader.rewind();
     EXPECT_EQ(reader.next_line(), "echo a");
     EXPECT_FALSE(shell::StreamLineReader("C:\\NONE.BAT").is_open());
+    // A long last line without a line end.
+    tree.write("c/U.BAT", std::string(300, 'q'));
+    shell::StreamLineReader last("C:\\U.BAT");
+    EXPECT_EQ(last.next_line(), std::string(127, 'q'));
+    EXPECT_EQ(last.next_line(), std::nullopt);
 }
 
 TEST_F(DosCommandsTest, IfExistLooksAtTheDrive) {

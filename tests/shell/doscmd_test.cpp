@@ -261,5 +261,16 @@ TEST_F(DoscmdTest, PromptReadsCommandsUntilExit) {
     EXPECT_EQ(r.final.rows(1, 8), "\nA:\\>echo hi\nhi\n\nA:\\>echo x\nx\n\nA:\\>exit");
 }
 
+// Ctrl-C drops the line being typed and gives a fresh prompt; doscmd goes
+// on until EXIT, or ends when no key can come any more.
+TEST_F(DoscmdTest, BreakAtThePromptDropsTheTypedLine) {
+    harness::Result r = run(mounts(), "", {"echo hi", "<C-c>", "echo x<Enter>", "exit<Enter>"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.final.rows(1, 7), "\nA:\\>echo hi^C\n\nA:\\>echo x\nx\n\nA:\\>exit");
+    r = run(mounts(), "", {"<C-c>"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.final.rows(1, 4), "\nA:\\>^C\n\nA:\\>");
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -38,6 +38,10 @@ public:
                                                     std::string_view dos_path) override;
     int run_program(const shell::FoundProgram& program, const std::vector<std::string>& args) override;
     std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram& batch) override;
+    // A break comes at the `break_at`-th question (1: the first); 0: never.
+    bool take_break() override { return break_at > 0 && ++break_questions == break_at; }
+    int break_at = 0;
+    int break_questions = 0;
 
 private:
     std::map<std::string, std::vector<std::string>> batches_;

@@ -1,0 +1,40 @@
+// The processes below a test and their end: a snapshot of the descendants
+// of a process, and a watch that tells, with a deadline, when every one of
+// them has ended (through pidfds, so a number taken by another process
+// later is never mistaken for one of them).
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace harness {
+
+struct Descendant {
+    pid_t pid;
+    pid_t parent;
+    std::string name;  // the kernel's short name (comm), such as "doscmd"
+};
+
+// Every descendant of `root` as the kernel lists them now, parents first.
+std::vector<Descendant> descendants(pid_t root);
+
+class EndWatch {
+public:
+    explicit EndWatch(const std::vector<pid_t>& pids);
+    ~EndWatch();
+    EndWatch(const EndWatch&) = delete;
+    EndWatch& operator=(const EndWatch&) = delete;
+
+    // True once every watched process has ended; false at the deadline.
+    bool all_ended(int deadline_ms);
+    // The watched processes that have not ended yet.
+    std::vector<pid_t> running() const;
+
+private:
+    std::vector<pid_t> pids_;
+    std::vector<int> fds_;  // -1: it had ended before the watch began
+};
+
+}  // namespace harness
