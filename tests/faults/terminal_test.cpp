@@ -25,17 +25,18 @@ using harness::expect_terminal_handed_back;
 constexpr const char* kEsc = "\x1b";
 constexpr const char* kPgDn = "\x1b[6~";
 
-// Types `keys` and waits until the screen shows `text`.
+// Types `keys` at the program's next wait for a key (a key typed while a
+// page is drawn would be discarded) and waits until the screen shows `text`.
 bool step(harness::Pty& pty, const std::string& keys, const std::string& text) {
-    pty.send(keys);
-    return pty.wait_for_text(text);
+    return pty.type(keys) && pty.wait_for_text(text);
 }
 
-// Types `keys` and waits until the screen's row `row` differs from what it held.
+// Types `keys` at the next wait and waits until the screen's row `row`
+// differs from what it held then.
 bool step_to_new_row(harness::Pty& pty, const std::string& keys, int row) {
+    if (!pty.wait_for_key_wait()) return false;
     const std::string before = pty.row_text(row);
-    pty.send(keys);
-    return pty.wait_until([&] { return pty.row_text(row) != before; });
+    return pty.type(keys) && pty.wait_until([&] { return pty.row_text(row) != before; });
 }
 
 struct ProgramCase {
@@ -157,7 +158,7 @@ TEST(TerminalInstaller, ACrashingInterpreterEndsTheInstallation) {
     harness::Pty pty(harness::program_path("plnsetup"), o);
     ASSERT_TRUE(pty.wait_for_text("Is this OK [Y/N]?")) << pty.screen_text();
     ASSERT_TRUE(step(pty, "Y", "===> Install on:")) << pty.screen_text();
-    pty.send("\r");
+    ASSERT_TRUE(pty.type("\r"));
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_EQ(pty.exit_code(), 1);
     EXPECT_NE(pty.screen_text().find("crashing_shell: crashing"), std::string::npos) << pty.screen_text();

@@ -33,6 +33,8 @@ std::vector<std::string> ChildEnv::entries() const {
     return out;
 }
 
+void set_test_waits(ChildEnv& env) { env.set("DOSCON_WAIT_PERCENT", "1"); }
+
 std::vector<char*> exec_array(std::vector<std::string>& strings) {
     std::vector<char*> out;
     for (auto& s : strings) out.push_back(s.data());
