@@ -29,6 +29,16 @@ std::map<std::string, std::string> installed(const std::string& prefix) {
     return files;
 }
 
+// Drive C: after a first installation into C:\MOXIL with the launchers in
+// C:\DOS.
+std::map<std::string, std::string> first_installation() {
+    std::map<std::string, std::string> files = installed("MOXIL/");
+    files["AUTOEXEC.BAT"] = "PATH C:\\DOS\r\n";
+    files["DOS/PLANORIX.BAT"] = kPlanorixBat;
+    files["DOS/DUESOON.BAT"] = kDuesoonBat;
+    return files;
+}
+
 std::vector<std::string> info_lines() {
     std::vector<std::string> lines;
     std::istringstream in(diskette_file("INFO.TXT"));
@@ -72,12 +82,23 @@ TEST(Installation, FreshFromTheDiskette) {
     EXPECT_EQ(waiting_program(r.waits[5]), "duewatch");
     EXPECT_NE(row_starting(r.final, kComplete), 0) << r.final.dump();
 
-    std::map<std::string, std::string> expected;
-    for (const auto& [name, bytes] : installed("MOXIL/")) expected[name] = bytes;
-    expected["AUTOEXEC.BAT"] = "PATH C:\\DOS\r\n";
-    expected["DOS/PLANORIX.BAT"] = kPlanorixBat;
-    expected["DOS/DUESOON.BAT"] = kDuesoonBat;
-    expect_files(m.c(), expected);
+    expect_files(m.c(), first_installation());
+}
+
+// Alt chords and Ctrl and Alt cursor keys at the prompt and in both fields
+// are keys of their own, which change nothing there.
+TEST(Installation, AltChordsAndModifiedKeysChangeNothing) {
+    const std::string noise =
+        "<A-x><A-1><A-Esc><A-Enter><A-Bksp><C-Left><C-Right><C-Home><C-End><A-Left><A-Home><S-Tab>"
+        "<C-j><Nul>";
+    Machine m;
+    const harness::Result r =
+        m.install({"<A-y><A-n>" + noise + "Y", noise + "<Enter>", noise + "<Enter>", " ", " ", "<Esc>"});
+    ASSERT_EQ(r.exit_code, 0) << r.final.dump() << r.err;
+    ASSERT_EQ(r.waits.size(), 6u) << r.final.dump();
+    EXPECT_EQ(r.waits[2].row(11), "      Batch Dir => C:\\DOS\\") << r.waits[2].dump();
+    EXPECT_NE(row_starting(r.final, kComplete), 0) << r.final.dump();
+    expect_files(m.c(), first_installation());
 }
 
 TEST(Installation, SecondIntoTheSameDirectory) {
