@@ -48,6 +48,12 @@ void start(Session& s) {
     s.pid = getpid();
     if (created) {
         bool terminal = isatty(0) && !std::getenv("DOSCON_KEYS");
+        // A terminal that cannot move the cursor: run as without one.
+        if (const char* term = std::getenv("TERM"); terminal && (!term || !*term || !std::strcmp(term, "dumb"))) {
+            std::fprintf(stderr, "%s: TERM is %s, so no screen is drawn; it is written as text at the end.\n",
+                         program_invocation_short_name, term && *term ? "dumb" : "not set");
+            terminal = false;
+        }
         if (terminal && !terminal_open(seg, true)) terminal = false;
         seg.mode = terminal ? Mode::kTerminal : Mode::kHeadless;
         seg.owner_pid = getpid();

@@ -178,6 +178,11 @@ void KeyDecoder::in_escape(uint8_t b, std::vector<int>& out) {
     if (held_.size() == 1) {
         if (b == '[' || b == 'O') {
             held_ += static_cast<char>(b);
+        } else if (source_ == Source::kLines && (b == '\n' || b == '\r')) {
+            // The end of a line ends an Esc as a pause would.
+            held_.clear();
+            emit(key::kEsc, out);
+            ground(b, out);
         } else if (b == kEscByte) {
             // Esc Esc: Alt with the sequence that follows at once, else Alt-Esc.
             if (alt_) emit(key::kEsc, out);

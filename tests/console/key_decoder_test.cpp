@@ -223,7 +223,7 @@ TEST(KeyDecoder, PartialSequenceAtSilenceIsDroppedNotTyped) {
 
 // Lines from a pipe or a file end with a line feed: there it is Enter, and
 // so is a carriage return and line feed together; the rest decodes as from a
-// terminal.
+// terminal, but for an Esc that ends a line.
 TEST(KeyDecoder, LinesFromAPipeEndWithEnter) {
     const auto lines = con::KeyDecoder::Source::kLines;
     EXPECT_EQ(decode({"Y\n"}, lines), (std::vector<int>{'Y', key::kEnter}));
@@ -231,6 +231,8 @@ TEST(KeyDecoder, LinesFromAPipeEndWithEnter) {
               (std::vector<int>{'a', key::kEnter, 'b', key::kEnter, 'c', key::kEnter, key::kEnter}));
     EXPECT_EQ(decode({"\r", "\n"}, lines), std::vector<int>{key::kEnter});
     EXPECT_EQ(decode({"\x1b[6~\x1bx"}, lines), (std::vector<int>{key::kPgDn, ext(45)}));
+    EXPECT_EQ(decode({"\x1b\n\x1b\r\n"}, lines),
+              (std::vector<int>{key::kEsc, key::kEnter, key::kEsc, key::kEnter}));
 }
 
 }  // namespace

@@ -169,5 +169,36 @@ TEST(TerminalInstaller, ACrashingInterpreterEndsTheInstallation) {
     EXPECT_FALSE(fs::exists(disks.c() / "MOXIL" / "PLANORIX.EXE"));
 }
 
+// A terminal that cannot move the cursor (TERM dumb or unset): the checker
+// runs as without a terminal, says so once, sends no control sequence, reads
+// its keys a line at a time, and writes the last screen as text at the end.
+TEST(TerminalDumb, RunsAsWithoutATerminalAndSaysSoOnce) {
+    for (const char* term : {"dumb", ""}) {
+        SCOPED_TRACE(*term ? term : "unset");
+        Disks disks;
+        harness::PtyOptions o;
+        o.args = {"DUEWATCH.VNT", "CALENDAR.VNT", "/365"};
+        o.env = disks.env();
+        if (*term)
+            o.env.emplace_back("TERM", term);
+        else
+            o.unset.push_back("TERM");
+        harness::Pty pty(harness::program_path("duewatch"), o);
+        ASSERT_TRUE(pty.wait_for_key_wait()) << pty.screen_text();
+        pty.send("\x1b\n");  // Esc, on a line of its own
+        ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
+        EXPECT_EQ(pty.exit_code(), 0);
+        const std::string& out = pty.output();
+        const std::string notice = std::string("duewatch: TERM is ") + (*term ? "dumb" : "not set") +
+                                   ", so no screen is drawn; it is written as text at the end.";
+        ASSERT_NE(out.find(notice), std::string::npos) << out;
+        EXPECT_EQ(out.find(notice, out.find(notice) + 1), std::string::npos) << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+        EXPECT_NE(out.find("DUEWATCH - Duewatcher by MOXIL"), std::string::npos) << out;
+        EXPECT_NE(out.find("MOXIL Company, 2150 Orchard Park Drive"), std::string::npos) << out;
+        EXPECT_TRUE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    }
+}
+
 }  // namespace
 }  // namespace faults

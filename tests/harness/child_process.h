@@ -17,6 +17,7 @@ public:
     // This process's environment without the variables that `drop` names.
     explicit ChildEnv(const std::function<bool(const std::string& name)>& drop);
     void set(const std::string& name, const std::string& value);  // added or replaced
+    void unset(const std::string& name);
     std::vector<std::string> entries() const;                     // "NAME=value"
 
 private:

@@ -42,6 +42,7 @@ std::vector<std::string> child_env(const PtyOptions& o, const std::string& snap)
     env.set("DOSCON_SNAP", snap);
     set_test_waits(env);
     for (const auto& [n, v] : o.env) env.set(n, v);
+    for (const std::string& n : o.unset) env.unset(n);
     return env.entries();
 }
 

@@ -23,6 +23,7 @@ namespace harness {
 struct PtyOptions {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;  // added or replaced
+    std::vector<std::string> unset;                        // removed from it
     int rows = 25, cols = 80;
 };
 
