@@ -225,25 +225,32 @@ TEST(Installation, WithoutAutoexecAndReleaseNotes) {
     expect_files(m.c(), expected);
 }
 
-// A settings file that cannot be rewritten stays as it was, without a
-// backup, and the installation goes on to its end.
-TEST(Installation, OverASettingsFileThatCannotBeRewritten) {
+// A read-only settings file: renamed to the backup, as DOS renames one, and
+// a new settings file, whole and with the flags set, takes its name.
+TEST(Installation, OverAReadOnlySettingsFile) {
     Machine m;
     fs::create_directory(m.c() / "MOXIL");
-    const std::string settings(109, 'S');
+    std::string settings(130, 'S');
+    settings[102] = '\x7f';
     write_file(m.c() / "MOXIL/PINFOSET.DAT", settings);
     fs::permissions(m.c() / "MOXIL/PINFOSET.DAT", fs::perms::owner_read | fs::perms::group_read);
     const harness::Result r = m.install(default_keys());
     ASSERT_EQ(r.exit_code, 0) << r.final.dump() << r.err;
     EXPECT_NE(row_starting(r.final, kComplete), 0) << r.final.dump();
 
-    std::map<std::string, std::string> expected = installed("MOXIL/");
-    expected["MOXIL/PINFOSET.DAT"] = settings;
-    expected.erase("MOXIL/PINFOSET.BAK");
-    expected["AUTOEXEC.BAT"] = "PATH C:\\DOS\r\n";
-    expected["DOS/PLANORIX.BAT"] = kPlanorixBat;
-    expected["DOS/DUESOON.BAT"] = kDuesoonBat;
+    std::map<std::string, std::string> expected = first_installation();
+    expected["MOXIL/PINFOSET.DAT"] = refreshed(settings);
+    expected["MOXIL/PINFOSET.BAK"] = settings;
     expect_files(m.c(), expected);
+    // The backup is the old file, read-only still; the new one is not. Both
+    // have the names the installer wrote ("pinfoset.bak").
+    const auto writable = [&](const char* name) {
+        return (fs::status(m.c() / "MOXIL" / name).permissions() & fs::perms::owner_write) != fs::perms::none;
+    };
+    ASSERT_TRUE(fs::exists(m.c() / "MOXIL/pinfoset.bak"));
+    ASSERT_TRUE(fs::exists(m.c() / "MOXIL/pinfoset.dat"));
+    EXPECT_FALSE(writable("pinfoset.bak"));
+    EXPECT_TRUE(writable("pinfoset.dat"));
 }
 
 }  // namespace
