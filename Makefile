@@ -12,7 +12,7 @@ CMAKE_ARGS ?=
 # The package check before a build; DEPS=true skips it.
 DEPS    ?= tools/install-deps
 
-.PHONY: all configure test asan-test fuzz lint run install-demo install deb screenshots bench clean
+.PHONY: all configure test asan-test fuzz lint run install-demo install deb deb-check screenshots bench clean
 
 # Configures $(1) with the CMake arguments $(2) unless it holds a finished
 # configuration (build.ninja). What a failed or interrupted configure left
@@ -81,14 +81,20 @@ install-demo: all
 	$(BUILD)/doscmd --mount A=$(abspath $(BUILD))/diskette --readonly A --mount C="$$disk" /C "PLNSETUP C:"; \
 	status=$$?; echo "Scratch hard disk (drive C:): $$disk"; exit $$status
 
-# The programs into $(PREFIX)/bin, the manual pages into share/man/man1, the
-# example data files and the diskette image into share/duewatch/. DESTDIR works.
+# The programs, stripped, into $(PREFIX)/bin, the manual pages into
+# share/man/man1, the example data files into share/duewatch/, the diskette
+# image into lib/duewatch/diskette/ (packaging/CMakeLists.txt). DESTDIR works.
 install: all
-	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+	$(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same, installing into /usr: build/duewatch_*.deb.
 deb: all
 	cd $(BUILD) && cpack -G DEB
+
+# The package through lintian: any error or warning fails.
+deb-check: deb
+	@$(DEPS) ci
+	lintian --fail-on error,warning $(BUILD)/duewatch_*.deb
 
 # docs/*.svg again, from headless runs with a pinned date.
 screenshots: all
