@@ -15,11 +15,7 @@ constexpr const char* kHelp =
     "  FILE       a DOS path: relative to the current directory, or through\n"
     "             drive C:, the host's root directory, as C:/home/anna/events.vnt\n"
     "Without FILE: duewatch.vnt in the current directory, else \\moxil\\duewatch.vnt.\n"
-    "In the list PgDn, PgUp, Home and End page, Esc leaves; Ctrl-C ends at once.\n"
-    "\n"
-    "  --help     show this text and end\n"
-    "  --version  show the version and end\n"
-    "See duewatch(1).\n";
+    "In the list PgDn, PgUp, Home and End page, Esc leaves; Ctrl-C ends at once.\n";
 
 }  // namespace
 

@@ -11,7 +11,9 @@ void print_version(const char* name) { std::printf("%s %s\n", name, DUEWATCH_VER
 void answer_info_option(int argc, const char* const* argv, const char* name, const char* help) {
     if (argc != 2) return;
     if (std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(help, stdout);
+        std::printf("%s\n  --help     show this text and end\n  --version  show the version and end\n"
+                    "See %s(1).\n",
+                    help, name);
     } else if (std::strcmp(argv[1], "--version") == 0) {
         print_version(name);
     } else {

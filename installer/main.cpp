@@ -15,11 +15,7 @@ constexpr const char* kHelp =
     "It runs inside doscmd, started in the diskette's directory, for example:\n"
     "    doscmd --mount A=DISKETTE --readonly A --mount C=DIR /C \"PLNSETUP C:\"\n"
     "where DISKETTE is the installed diskette folder (lib/duewatch/diskette under\n"
-    "the installation prefix) and DIR the folder that stands for the hard disk.\n"
-    "\n"
-    "  --help     show this text and end\n"
-    "  --version  show the version and end\n"
-    "See plnsetup(1).\n";
+    "the installation prefix) and DIR the folder that stands for the hard disk.\n";
 
 }  // namespace
 
