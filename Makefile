@@ -37,7 +37,7 @@ configure:
 test:
 	@$(DEPS) test
 	$(call configure,$(BUILD),-DBUILD_TESTING=ON $(CMAKE_ARGS))
-	@grep -qx 'BUILD_TESTING:STRING=ON' $(BUILD)/CMakeCache.txt || \
+	@grep -Eqx 'BUILD_TESTING:(STRING|BOOL)=ON' $(BUILD)/CMakeCache.txt || \
 	  $(CMAKE) -S . -B $(BUILD) -DBUILD_TESTING=ON || { rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/build.ninja; exit 1; }
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

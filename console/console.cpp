@@ -49,9 +49,11 @@ void start(Session& s) {
     if (created) {
         bool terminal = isatty(0) && !std::getenv("DOSCON_KEYS");
         // A terminal that cannot move the cursor: run as without one.
-        if (const char* term = std::getenv("TERM"); terminal && (!term || !*term || !std::strcmp(term, "dumb"))) {
+        const char* term = std::getenv("TERM");
+        const bool no_term = term == nullptr || *term == '\0';
+        if (terminal && (no_term || std::strcmp(term, "dumb") == 0)) {
             std::fprintf(stderr, "%s: TERM is %s, so no screen is drawn; it is written as text at the end.\n",
-                         program_invocation_short_name, term && *term ? "dumb" : "not set");
+                         program_invocation_short_name, no_term ? "not set" : "dumb");
             terminal = false;
         }
         if (terminal && !terminal_open(seg, true)) terminal = false;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 
 #include "console/console.h"
@@ -118,7 +119,7 @@ unsigned wait_percent() {
 void wait_ms(unsigned ms) {
     using namespace std::chrono;
     con::Session& s = con::session();
-    auto deadline = con::Clock::now() + milliseconds(ms * wait_percent() / 100);
+    auto deadline = con::Clock::now() + milliseconds(uint64_t{ms} * wait_percent() / 100);
     if (s.terminal) con::terminal_flush(*s.seg);
     for (;;) {
         if (s.terminal) {
