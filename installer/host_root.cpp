@@ -1,7 +1,5 @@
 #include "installer/host_root.h"
 
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +23,7 @@ bool on_host_root(const dos::Machine& m) {
     return m.drives[2].root == "/";
 }
 
-// The folder to mount as drive A:: the one this program was started from
+// The folder to mount as drive A: the one this program was started from
 // when it is the diskette, else the diskette installed beside it.
 std::string diskette_folder() {
     std::error_code ec;
