@@ -7,20 +7,44 @@ BENCH   ?= build-bench
 FUZZ    ?= build-fuzz
 FUZZ_SECONDS ?= 60
 PREFIX  ?= /usr/local
+# Extra arguments for a configure of $(BUILD), e.g. CMAKE_ARGS=-DCMAKE_BUILD_TYPE=Debug.
+CMAKE_ARGS ?=
+# The package check before a build; DEPS=true skips it.
+DEPS    ?= tools/install-deps
 
-.PHONY: all configure test asan-test fuzz lint run install-demo install deb screenshots bench clean
+.PHONY: all configure test asan-test fuzz lint run install-demo install deb deb-check screenshots bench clean
+
+# Configures $(1) with the CMake arguments $(2) unless it holds a finished
+# configuration (build.ninja). What a failed or interrupted configure left
+# behind is removed first, and a configure that fails removes what it left, so
+# the next make starts afresh.
+define configure
+	@if [ ! -f $(1)/build.ninja ]; then \
+	  rm -rf $(1)/CMakeCache.txt $(1)/CMakeFiles; \
+	  $(CMAKE) -S . -B $(1) -G Ninja $(2) || { rm -rf $(1)/CMakeCache.txt $(1)/build.ninja; exit 1; }; \
+	fi
+endef
 
 all: configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
+# The tests are built when their libraries are there (BUILD_TESTING=AUTO);
+# make test installs them and turns the tests on.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || $(CMAKE) -S . -B $(BUILD) -G Ninja
+	@$(DEPS) build
+	$(call configure,$(BUILD),$(CMAKE_ARGS))
 
-test: all
+test:
+	@$(DEPS) test
+	$(call configure,$(BUILD),-DBUILD_TESTING=ON $(CMAKE_ARGS))
+	@grep -Eqx 'BUILD_TESTING:(STRING|BOOL)=ON' $(BUILD)/CMakeCache.txt || \
+	  $(CMAKE) -S . -B $(BUILD) -DBUILD_TESTING=ON || { rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/build.ninja; exit 1; }
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 asan-test:
-	@test -f $(ASAN)/CMakeCache.txt || $(CMAKE) -S . -B $(ASAN) -G Ninja -DENABLE_SANITIZERS=ON -DCMAKE_BUILD_TYPE=Debug
+	@$(DEPS) test
+	$(call configure,$(ASAN),-DENABLE_SANITIZERS=ON -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON $(CMAKE_ARGS))
 	$(CMAKE) --build $(ASAN) -j $(JOBS)
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
@@ -28,8 +52,8 @@ asan-test:
 # $(FUZZ)/, each run for FUZZ_SECONDS from its seed corpus; a crash fails.
 # FUZZ_SEED=N repeats the same inputs (0, the default, takes a fresh seed).
 fuzz:
-	@test -f $(FUZZ)/CMakeCache.txt || $(CMAKE) -S . -B $(FUZZ) -G Ninja -DBUILD_FUZZERS=ON \
-		-DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@$(DEPS) ci
+	$(call configure,$(FUZZ),-DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
@@ -37,6 +61,7 @@ fuzz:
 # over every source, tests included; any finding fails.
 LINT_DIRS = console checker shell installer tools
 lint: configure
+	@$(DEPS) ci
 	run-clang-tidy-14 -quiet -p $(BUILD) -j $(JOBS) \
 		'^$(CURDIR)/($(shell echo $(LINT_DIRS) | tr ' ' '|'))/([^/]*/)?[^/]*\.cpp$$' >$(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E -A6 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
@@ -56,14 +81,20 @@ install-demo: all
 	$(BUILD)/doscmd --mount A=$(abspath $(BUILD))/diskette --readonly A --mount C="$$disk" /C "PLNSETUP C:"; \
 	status=$$?; echo "Scratch hard disk (drive C:): $$disk"; exit $$status
 
-# The programs into $(PREFIX)/bin, the manual pages into share/man/man1, the
-# example data files and the diskette image into share/duewatch/. DESTDIR works.
+# The programs, stripped, into $(PREFIX)/bin, the manual pages into
+# share/man/man1, the example data files into share/duewatch/, the diskette
+# image into lib/duewatch/diskette/ (packaging/CMakeLists.txt). DESTDIR works.
 install: all
-	$(CMAKE) --install $(BUILD) --prefix $(PREFIX)
+	$(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same, installing into /usr: build/duewatch_*.deb.
 deb: all
 	cd $(BUILD) && cpack -G DEB
+
+# The package through lintian: any error or warning fails.
+deb-check: deb
+	@$(DEPS) ci
+	lintian --fail-on error,warning $(BUILD)/duewatch_*.deb
 
 # docs/*.svg again, from headless runs with a pinned date.
 screenshots: all
@@ -73,7 +104,8 @@ screenshots: all
 # (the figures are kept in bench/RESULTS.md) and the renderer's own byte counts.
 # BENCH_ARGS goes to the driver, e.g. BENCH_ARGS="--runs 11" or "--markdown".
 bench:
-	@test -f $(BENCH)/CMakeCache.txt || $(CMAKE) -S . -B $(BENCH) -G Ninja -DBUILD_TESTING=OFF
+	@$(DEPS) build
+	$(call configure,$(BENCH),-DBUILD_TESTING=OFF)
 	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(CMAKE) --build $(BENCH) -j $(JOBS) --target run_bench render_bytes
 	$(BENCH)/run_bench $(BENCH_ARGS)

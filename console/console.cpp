@@ -49,6 +49,14 @@ void start(Session& s) {
     s.pid = getpid();
     if (created) {
         bool terminal = isatty(0) && !std::getenv("DOSCON_KEYS");
+        // A terminal that cannot move the cursor: run as without one.
+        const char* term = std::getenv("TERM");
+        const bool no_term = term == nullptr || *term == '\0';
+        if (terminal && (no_term || std::strcmp(term, "dumb") == 0)) {
+            std::fprintf(stderr, "%s: TERM is %s, so no screen is drawn; it is written as text at the end.\n",
+                         program_invocation_short_name, no_term ? "not set" : "dumb");
+            terminal = false;
+        }
         if (terminal && !terminal_open(seg, true)) terminal = false;
         seg.mode = terminal ? Mode::kTerminal : Mode::kHeadless;
         seg.owner_pid = getpid();

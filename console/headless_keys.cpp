@@ -19,9 +19,10 @@ namespace con {
 
 namespace {
 
-// Reads standard input until it gives at least one key or ends.
+// Reads standard input until it gives at least one key or ends. It is no
+// terminal but a pipe or a file, whose lines end with a line feed: Enter.
 bool keys_from_stdin(Segment& seg) {
-    static KeyDecoder decoder;
+    static KeyDecoder decoder(KeyDecoder::Source::kLines);
     std::vector<int> keys;
     while (keys.empty()) {
         if (seg.stdin_eof) return false;

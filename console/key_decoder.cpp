@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 
 namespace con {
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr uint8_t kEscByte = 0x1B;
 constexpr size_t kMaxSequence = 32;
-constexpr int kShiftTab = 256 + 15;
+constexpr int kMaxParam = 1000;
 
 bool is_param_byte(uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 bool is_final_byte(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
@@ -47,6 +48,57 @@ int letter_key(uint8_t final_byte) {
     }
 }
 
+// The keypad in application mode.
+int keypad_key(uint8_t final_byte) {
+    if (final_byte == 'M') return key::kEnter;
+    if (final_byte >= 'p' && final_byte <= 'y') return '0' + (final_byte - 'p');
+    switch (final_byte) {
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    case 'X': return '=';
+    default: return -1;
+    }
+}
+
+// The numbers of a sequence's parameters "n" or "n;m", each below
+// kMaxParam; false for any other form.
+struct Params {
+    int first = 0, second = 0;
+    bool has_first = false, has_second = false;
+};
+
+bool parse_params(std::string_view text, Params* p) {
+    int* value = &p->first;
+    bool* has = &p->has_first;
+    for (char c : text) {
+        if (c == ';') {
+            if (value == &p->second) return false;
+            value = &p->second;
+            has = &p->has_second;
+            continue;
+        }
+        if (c < '0' || c > '9') return false;
+        *value = *value * 10 + (c - '0');
+        *has = true;
+        if (*value >= kMaxParam) return false;
+    }
+    return true;
+}
+
+// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+bool modifiers_from(int param, pc::Modifiers* m) {
+    if (param < 1 || param > 16) return false;
+    const int bits = param - 1;
+    m->shift = (bits & 1) != 0;
+    m->alt = (bits & (2 | 8)) != 0;
+    m->ctrl = (bits & 4) != 0;
+    return true;
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<int>& out) {
@@ -62,9 +114,28 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<int>& out) {
 }
 
 void KeyDecoder::timeout(std::vector<int>& out) {
-    if (held_.size() == 1 && static_cast<uint8_t>(held_[0]) == kEscByte) out.push_back(key::kEsc);
-    held_.clear();
+    if (held_.size() == 1 && static_cast<uint8_t>(held_[0]) == kEscByte) {
+        held_.clear();
+        emit(key::kEsc, out);
+    }
+    drop_held();
     discarding_ = false;
+}
+
+void KeyDecoder::emit(int code, std::vector<int>& out) {
+    const bool alt = alt_;
+    alt_ = false;
+    // Ctrl-C is a break however it came.
+    if (!alt || code == 3) {
+        out.push_back(code);
+    } else if (const int with_alt = pc::alt_key(code); with_alt >= 0) {
+        out.push_back(with_alt);
+    }
+}
+
+void KeyDecoder::drop_held() {
+    held_.clear();
+    alt_ = false;
 }
 
 void KeyDecoder::ground(uint8_t b, std::vector<int>& out) {
@@ -76,16 +147,23 @@ void KeyDecoder::ground(uint8_t b, std::vector<int>& out) {
         if (b >= 0xC2 && b <= 0xF4) {
             held_.assign(1, static_cast<char>(b));
             utf8_len_ = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        } else {
+            alt_ = false;  // no character begins with it
         }
     } else if (b == '\r') {
-        out.push_back(key::kEnter);
-        after_cr_ = true;
+        emit(key::kEnter, out);
+        after_cr_ = source_ == Source::kLines;
     } else if (b == '\n') {
-        if (!was_cr) out.push_back(key::kEnter);
+        if (was_cr)
+            alt_ = false;
+        else
+            emit(source_ == Source::kLines ? key::kEnter : '\n', out);
     } else if (b == 0x7F || b == 0x08) {
-        out.push_back(key::kBackspace);
-    } else if (b != 0) {
-        out.push_back(b);
+        emit(key::kBackspace, out);
+    } else if (b == 0) {
+        emit(pc::kNul, out);
+    } else {
+        emit(b, out);
     }
 }
 
@@ -93,17 +171,28 @@ void KeyDecoder::in_escape(uint8_t b, std::vector<int>& out) {
     if (discarding_) {
         if (is_final_byte(b)) {
             discarding_ = false;
-            held_.clear();
+            drop_held();
         }
         return;
     }
     if (held_.size() == 1) {
         if (b == '[' || b == 'O') {
             held_ += static_cast<char>(b);
-        } else {
-            // Esc followed by an ordinary key (typed ahead): both are keys.
-            out.push_back(key::kEsc);
+        } else if (source_ == Source::kLines && (b == '\n' || b == '\r')) {
+            // The end of a line ends an Esc as a pause would.
             held_.clear();
+            emit(key::kEsc, out);
+            ground(b, out);
+        } else if (b == kEscByte) {
+            // Esc Esc: Alt with the sequence that follows at once, else Alt-Esc.
+            if (alt_) emit(key::kEsc, out);
+            else alt_ = true;
+        } else {
+            // Esc and a key at once: the key held with Alt (after Esc Esc,
+            // Alt-Esc and the key alone).
+            held_.clear();
+            if (alt_) emit(key::kEsc, out);
+            else alt_ = true;
             ground(b, out);
         }
         return;
@@ -116,15 +205,19 @@ void KeyDecoder::in_escape(uint8_t b, std::vector<int>& out) {
     }
     if (!ss3 && held_.size() == 3 && held_[2] == '[') {
         held_.clear();
-        if (b >= 'A' && b <= 'E') out.push_back(key::kF1 + (b - 'A'));
-        else if (!is_final_byte(b)) ground(b, out);
+        if (b >= 'A' && b <= 'E') {
+            finish_key(key::kF1 + (b - 'A'), pc::Modifiers{}, out);
+        } else {
+            alt_ = false;
+            if (!is_final_byte(b)) ground(b, out);
+        }
         return;
     }
     // rxvt ends its shifted keys with "$", which is no final byte otherwise.
     if (!ss3 && b == '$' && held_.size() > 2 &&
         held_.find_first_not_of("0123456789", 2) == std::string::npos) {
         finish_csi(b, out);
-        held_.clear();
+        drop_held();
         return;
     }
     if (is_param_byte(b)) {
@@ -137,58 +230,77 @@ void KeyDecoder::in_escape(uint8_t b, std::vector<int>& out) {
             finish_ss3(b, out);
         else
             finish_csi(b, out);
-        held_.clear();
+        drop_held();
         return;
     }
     // A control byte cannot be part of a sequence: drop what was held and
     // take the byte on its own.
-    held_.clear();
+    drop_held();
     ground(b, out);
 }
 
+void KeyDecoder::finish_key(int plain, pc::Modifiers mods, std::vector<int>& out) {
+    mods.alt = mods.alt || alt_;
+    alt_ = false;
+    if (const int code = pc::modified_key(plain, mods); code >= 0) out.push_back(code);
+}
+
 void KeyDecoder::finish_csi(uint8_t final_byte, std::vector<int>& out) {
-    std::string_view params(held_);
-    params.remove_prefix(2);
-    if (!params.empty() && (params[0] < '0' || params[0] > ';')) return;  // private forms
-    int first = 0;
-    bool has_first = false;
-    for (char c : params) {
-        if (c < '0' || c > '9') break;
-        first = first * 10 + (c - '0');
-        has_first = true;
-        if (first > 1000) return;
+    std::string_view text(held_);
+    text.remove_prefix(2);
+    Params p;
+    pc::Modifiers mods;
+    if (!parse_params(text, &p) || (p.has_second && !modifiers_from(p.second, &mods))) return;
+    int plain = -1;
+    switch (final_byte) {
+    case '~': break;
+    case '$': mods.shift = true; break;  // rxvt: Shift, Ctrl, Ctrl-Shift
+    case '^': mods.ctrl = true; break;
+    case '@': mods.ctrl = mods.shift = true; break;
+    case 'Z':
+        if (text.empty() && !alt_) out.push_back(pc::kShiftTab);
+        return;
+    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift and a cursor key
+        if (!text.empty()) return;
+        mods.shift = true;
+        plain = letter_key(final_byte);
+        break;
+    default:
+        if (!p.has_first || p.first == 1) plain = letter_key(final_byte);
+        break;
     }
-    int code = -1;
     if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
-        if (has_first) code = tilde_key(first);
-    } else if (final_byte == 'Z') {
-        code = kShiftTab;
-    } else if (!has_first || first == 1) {
-        code = letter_key(final_byte);
+        if (!p.has_first || (final_byte != '~' && p.has_second)) return;
+        plain = tilde_key(p.first);
     }
-    if (code >= 0) out.push_back(code);
+    if (plain >= 0) finish_key(plain, mods, out);
 }
 
 void KeyDecoder::finish_ss3(uint8_t final_byte, std::vector<int>& out) {
-    int code = letter_key(final_byte);
-    if (code < 0) {
-        // The keypad in application mode.
-        if (final_byte == 'M') code = key::kEnter;
-        else if (final_byte >= 'p' && final_byte <= 'y') code = '0' + (final_byte - 'p');
-        else if (final_byte == 'j') code = '*';
-        else if (final_byte == 'k') code = '+';
-        else if (final_byte == 'l') code = ',';
-        else if (final_byte == 'm') code = '-';
-        else if (final_byte == 'n') code = '.';
-        else if (final_byte == 'o') code = '/';
-        else if (final_byte == 'X') code = '=';
+    std::string_view text(held_);
+    text.remove_prefix(2);
+    // Some terminals put the modifier alone between SS3 and the key.
+    Params p;
+    pc::Modifiers mods;
+    if (!parse_params(text, &p) || p.has_second || (p.has_first && !modifiers_from(p.first, &mods)))
+        return;
+    if (final_byte >= 'a' && final_byte <= 'd') {
+        mods.ctrl = true;  // rxvt: Ctrl and a cursor key
+        finish_key(letter_key(final_byte), mods, out);
+        return;
     }
-    if (code >= 0) out.push_back(code);
+    if (const int plain = letter_key(final_byte); plain >= 0) {
+        finish_key(plain, mods, out);
+        return;
+    }
+    // The keypad: its characters, never with a modifier.
+    if (const int code = keypad_key(final_byte); code >= 0 && !p.has_first && !alt_)
+        out.push_back(code);
 }
 
 void KeyDecoder::in_utf8(uint8_t b, std::vector<int>& out) {
     if ((b & 0xC0) != 0x80) {
-        held_.clear();  // a broken character is dropped
+        drop_held();  // a broken character is dropped, with its Alt
         ground(b, out);
         return;
     }
@@ -198,8 +310,11 @@ void KeyDecoder::in_utf8(uint8_t b, std::vector<int>& out) {
     char32_t cp = lead & (utf8_len_ == 2 ? 0x1F : utf8_len_ == 3 ? 0x0F : 0x07);
     for (size_t i = 1; i < held_.size(); ++i) cp = (cp << 6) | (static_cast<uint8_t>(held_[i]) & 0x3F);
     held_.clear();
-    int byte = unicode_to_cp437(cp);
-    if (byte >= 0x80) out.push_back(byte);
+    const int byte = unicode_to_cp437(cp);
+    if (byte >= 0x80)
+        emit(byte, out);
+    else
+        alt_ = false;
 }
 
 }  // namespace con

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/pc_keys.h"
 
 namespace con {
 
@@ -29,10 +30,31 @@ constexpr NamedKey kNames[] = {
     {"F9", key::kF1 + 8},  {"F10", key::kF10},
 };
 
-int named_key(std::string_view name) {
+int plain_named_key(std::string_view name) {
     for (const auto& k : kNames)
         if (k.name == name) return k.code;
     return -1;
+}
+
+// "A-x" (Alt and a key), "C-x" (Ctrl and a letter, or Ctrl and a named
+// key), "S-Tab" and "S-F1" (Shift), "Nul" (Ctrl-@).
+int named_key(std::string_view name) {
+    if (name == "Nul") return pc::kNul;
+    if (name == "S-Tab") return pc::kShiftTab;
+    if (name.size() > 2 && name[1] == '-' && (name[0] == 'A' || name[0] == 'C' || name[0] == 'S')) {
+        const std::string_view rest = name.substr(2);
+        const char held = name[0];
+        if (rest.size() == 1) {
+            const auto c = static_cast<unsigned char>(rest[0]);
+            if (held == 'A') return pc::alt_key(c);
+            if (held == 'C' && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return c & 0x1F;
+            return -1;
+        }
+        const int plain = plain_named_key(rest);
+        if (plain < 256) return held == 'A' && plain > 0 ? pc::alt_key(plain) : -1;
+        return pc::modified_key(plain, pc::Modifiers{held == 'S', held == 'C', held == 'A'});
+    }
+    return plain_named_key(name);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Key scripts for headless runs: a text file with one line per wait for a
 // key. In a line "<Name>" names a key (Esc, Enter, Bksp, Tab, Home, End,
 // PgUp, PgDn, Up, Down, Left, Right, Ins, Del, F1..F10, C-c for a break, lt
-// for "<"); every other byte is the key of that byte. Empty lines are
+// for "<"), "<A-Name>", "<C-Name>" and "<S-Name>" that key with Alt, Ctrl or
+// Shift as the PC coded it ("<A-x>", "<C-Left>", "<S-Tab>", "<C-j>" is 10),
+// "<Nul>" Ctrl-@; every other byte is the key of that byte. Empty lines are
 // skipped. All keys of a line arrive at the same wait.
 #pragma once
 

@@ -2,12 +2,16 @@
 // millisecond wait and the break hook.
 #include <poll.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 
 #include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/session.h"
 #include "console/signals.h"
+#include "console/snapshot.h"
 #include "console/terminal.h"
 
 namespace con {
@@ -16,10 +20,14 @@ namespace {
 
 bool key_pending(const Segment& seg) { return seg.has_key() || seg.pending_scan >= 0; }
 
-// One wait for a key: until a key or a break arrives.
+// One wait for a key: until a key or a break arrives. On a terminal too, a
+// test that asked for snapshots (DOSCON_SNAP) learns that the program now
+// waits, with the screen the terminal has just been sent.
 void wait_once(Session& s) {
     if (s.terminal) {
         terminal_flush(*s.seg);
+        if (s.seg->snap_path[0])
+            append_snapshot(s.seg->snap_path, s.seg->screen, "wait", program_invocation_short_name);
         if (!terminal_pump(*s.seg, Clock::time_point::max(), true)) s.no_more_keys = true;
     } else {
         headless_wait(s);
@@ -110,10 +118,27 @@ void wait_for_key() {
 
 namespace dos {
 
+namespace {
+
+// The share of every wait that is waited, in percent: DOSCON_WAIT_PERCENT
+// (0 to 100) shortens the programs' pauses for tests; by default all of it.
+unsigned wait_percent() {
+    static const unsigned percent = [] {
+        const char* v = std::getenv("DOSCON_WAIT_PERCENT");
+        if (v == nullptr || *v == '\0') return 100u;
+        char* end = nullptr;
+        const unsigned long p = std::strtoul(v, &end, 10);
+        return *end == '\0' && p <= 100 ? static_cast<unsigned>(p) : 100u;
+    }();
+    return percent;
+}
+
+}  // namespace
+
 void wait_ms(unsigned ms) {
     using namespace std::chrono;
     con::Session& s = con::session();
-    auto deadline = con::Clock::now() + milliseconds(ms);
+    auto deadline = con::Clock::now() + milliseconds(uint64_t{ms} * wait_percent() / 100);
     if (s.terminal) con::terminal_flush(*s.seg);
     for (;;) {
         if (s.terminal) {

@@ -1,7 +1,7 @@
 // The terminal key decoder on any bytes, in pieces whose sizes the first
 // byte chooses, with the pause that ends a lone Esc after every piece when
 // its top bit is set. Every key that comes out is a character code 1..255 or
-// one of the extended codes the programs know, nothing stays held after a
+// one of the PC's extended codes, nothing stays held after a
 // pause, and the same bytes in one piece give the same keys as byte by byte.
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "console/key_decoder.h"
 
 namespace {
@@ -18,16 +17,19 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-bool known_key(int k) {
-    if (k >= 1 && k <= 255) return true;
-    if (k == 256 + 15) return true;  // Shift-Tab
-    if (k >= con::key::kF1 && k <= con::key::kF10) return true;
-    for (int code : {con::key::kHome, con::key::kUp, con::key::kPgUp, con::key::kLeft,
-                     con::key::kRight, con::key::kEnd, con::key::kDown, con::key::kPgDn,
-                     con::key::kInsert, con::key::kDelete})
-        if (k == code) return true;
+// The PC's extended codes: 0 and one of these scan codes.
+bool known_scan(int scan) {
+    static constexpr int kRanges[][2] = {
+        {1, 1},     {3, 3},     {14, 28},   {30, 41},   {43, 53},   {59, 68},   {71, 73},
+        {75, 75},   {77, 77},   {79, 113},  {115, 132}, {141, 141}, {145, 147}, {151, 153},
+        {155, 155}, {157, 157}, {159, 163}, {165, 165},
+    };
+    for (const auto& r : kRanges)
+        if (scan >= r[0] && scan <= r[1]) return true;
     return false;
 }
+
+bool known_key(int k) { return (k >= 1 && k <= 255) || (k > 256 && k < 512 && known_scan(k - 256)); }
 
 }  // namespace
 

@@ -10,7 +10,13 @@ seconds=${2:-60}
 # A fixed seed makes a run repeat the same inputs (CI uses one); none means a fresh one.
 seed=${3:-0}
 here=$(cd "$(dirname "$0")" && pwd)
-names=(event_file autoexec keys batch paths machine)
+# The targets: fuzz_NAME.cpp files that define the fuzzer's entry point.
+names=()
+for source in "$here"/fuzz_*.cpp; do
+  grep -q LLVMFuzzerTestOneInput "$source" || continue
+  name=${source##*/fuzz_}
+  names+=("${name%.cpp}")
+done
 status=0
 summary=()
 mkdir -p "$build/fuzz-crash"

@@ -23,6 +23,24 @@ bool read_record(dos::Stream* s, SettingsRecord& record) {
     return dos::close(s) == 0 && ok;
 }
 
+// The record written completely into a new file that is not yet in place of
+// `name`; nullptr when it could not be.
+dos::Stream* write_record(const std::string& name, const SettingsRecord& record) {
+    dos::Stream* out = dos::open_replacement(name.c_str(), "wb");
+    if (out == nullptr) return nullptr;
+    if (dos::write_block(record.data(), record.size(), out) != record.size() || dos::has_error(out)) {
+        dos::discard_replacement(out);
+        return nullptr;
+    }
+    return out;
+}
+
+bool read_only(const std::string& name) {
+    dos::FindData found;
+    const int any_file = dos::attr::kReadOnly | dos::attr::kHidden | dos::attr::kSystem;
+    return dos::find_first(name.c_str(), any_file, &found) == 0 && (found.attrib & dos::attr::kReadOnly) != 0;
+}
+
 void report_unchanged(const std::string& name) {
     con::print("   Error updating %s - settings file not changed\r\n", name.c_str());
 }
@@ -42,14 +60,23 @@ void refresh_settings(const State& state) {
     }
     set_settings_flags(record);
 
-    dos::Stream* out = dos::open_replacement(name.c_str(), "wb");
-    if (out == nullptr) {
-        report_unchanged(name);
+    if (read_only(name)) {
+        // DOS renames a read-only file, and the name is then free for a new
+        // one; the backup goes back when the new file cannot be made whole.
+        if (dos::rename(name.c_str(), backup.c_str()) != 0) {
+            report_unchanged(name);
+            return;
+        }
+        dos::Stream* out = write_record(name, record);
+        if (out == nullptr || dos::commit_replacement(out) != 0) {
+            dos::rename(backup.c_str(), name.c_str());
+            report_unchanged(name);
+        }
         return;
     }
-    if (dos::write_block(record.data(), record.size(), out) != record.size() ||
-        dos::has_error(out)) {
-        dos::discard_replacement(out);
+
+    dos::Stream* out = write_record(name, record);
+    if (out == nullptr) {
         report_unchanged(name);
         return;
     }

@@ -18,6 +18,7 @@ struct LaunchOptions {
     std::optional<std::string> path;
     std::optional<int> year, month, day;
     bool help = false;
+    bool version = false;
     bool has_command = false;  // /C was given
     std::string command;       // the words after /C joined with single blanks
 };

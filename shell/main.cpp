@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/dos/dos.h"
+#include "console/program_info.h"
 #include "shell/dos_host.h"
 #include "shell/interpreter.h"
 #include "shell/launch_options.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     const shell::LaunchOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(shell::kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        con::print_version("doscmd");
         return 0;
     }
     std::string error;

@@ -88,6 +88,11 @@ const PagingCase kPaging[] = {
     {20, {"<End>", "<PgUp>", "<PgUp>", "<PgUp>", "<PgUp>"}, {1, 15, 9, 3, 1, 1}},
     {20, {"<PgDn>", "<PgDn>", "<PgDn>", "<PgDn>", "<Home>"}, {1, 7, 13, 15, 15, 1}},
     {20, {"<End>", "<End>", "<PgDn>", "<Left>", "<F1>"}, {1, 15, 15, 15, 15, 15}},
+    // Alt chords (Alt-X, Esc Esc as Alt-Esc) and Ctrl and Alt cursor keys are
+    // keys of their own, which the pager ignores.
+    {20, {"<PgDn>", "<A-x>", "<A-Esc>", "<C-PgDn>", "<C-End>", "<A-PgUp>", "<C-Home>", "<A-Home>",
+          "<C-j>", "<Nul>"},
+     {1, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}},
     // Keys that arrive together: the first acts, the rest are discarded.
     {20, {"<PgDn><PgDn>", "<End><Home>", "x<PgUp>", "<Home>", "<PgDn>"}, {1, 7, 15, 15, 1, 7}},
 };

@@ -61,13 +61,16 @@ struct KeyCase {
 
 TEST(Pty, KeySequencesOfEachTerminalFamily) {
     const std::vector<KeyCase> cases = {
-        {"xterm", "\x1b[A\x1bOB\x1b[1;5C\x1b[D", "0 72 0 80 0 77 0 75"},
+        {"xterm", "\x1b[A\x1bOB\x1b[1;5C\x1b[D", "0 72 0 80 0 116 0 75"},
+        {"xterm", "\x1b[1;3H\x1b[6;5~\x1b[1;2D\x1b[Z", "0 151 0 118 0 75 0 15"},
         {"xterm", "\x1b[H\x1b[F\x1bOP\x1b[15~\x1b[21~", "0 71 0 79 0 59 0 63 0 68"},
         {"xterm", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", "0 82 0 83 0 73 0 81"},
         {"tmux", "\x1b[1~\x1b[4~\x1bOQ\x1b[17~", "0 71 0 79 0 60 0 64"},
         {"linux", "\x1b[[A\x1b[[E\x1b[1~\x1b[4~", "0 59 0 63 0 71 0 79"},
         {"rxvt", "\x1b[7~\x1b[8~\x1b[11~\x1b[a", "0 71 0 79 0 59 0 72"},
         {"plain", "A\x7f\r\xc3\xa9\x1b[99~z", "65 8 13 130 122"},
+        // Alt chords, Esc Esc, a line feed (Ctrl-J) and NUL (Ctrl-@).
+        {"alt", std::string("\x1bx\x1b" "5\x1b\x1b\x1b\x1b[D\n\0", 12), "0 45 0 124 0 1 0 155 10 0 3"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.family);

@@ -25,17 +25,18 @@ using harness::expect_terminal_handed_back;
 constexpr const char* kEsc = "\x1b";
 constexpr const char* kPgDn = "\x1b[6~";
 
-// Types `keys` and waits until the screen shows `text`.
+// Types `keys` at the program's next wait for a key (a key typed while a
+// page is drawn would be discarded) and waits until the screen shows `text`.
 bool step(harness::Pty& pty, const std::string& keys, const std::string& text) {
-    pty.send(keys);
-    return pty.wait_for_text(text);
+    return pty.type(keys) && pty.wait_for_text(text);
 }
 
-// Types `keys` and waits until the screen's row `row` differs from what it held.
+// Types `keys` at the next wait and waits until the screen's row `row`
+// differs from what it held then.
 bool step_to_new_row(harness::Pty& pty, const std::string& keys, int row) {
+    if (!pty.wait_for_key_wait()) return false;
     const std::string before = pty.row_text(row);
-    pty.send(keys);
-    return pty.wait_until([&] { return pty.row_text(row) != before; });
+    return pty.type(keys) && pty.wait_until([&] { return pty.row_text(row) != before; });
 }
 
 struct ProgramCase {
@@ -157,7 +158,7 @@ TEST(TerminalInstaller, ACrashingInterpreterEndsTheInstallation) {
     harness::Pty pty(harness::program_path("plnsetup"), o);
     ASSERT_TRUE(pty.wait_for_text("Is this OK [Y/N]?")) << pty.screen_text();
     ASSERT_TRUE(step(pty, "Y", "===> Install on:")) << pty.screen_text();
-    pty.send("\r");
+    ASSERT_TRUE(pty.type("\r"));
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_EQ(pty.exit_code(), 1);
     EXPECT_NE(pty.screen_text().find("crashing_shell: crashing"), std::string::npos) << pty.screen_text();
@@ -166,6 +167,37 @@ TEST(TerminalInstaller, ACrashingInterpreterEndsTheInstallation) {
         << pty.screen_text();
     expect_terminal_handed_back(pty);
     EXPECT_FALSE(fs::exists(disks.c() / "MOXIL" / "PLANORIX.EXE"));
+}
+
+// A terminal that cannot move the cursor (TERM dumb or unset): the checker
+// runs as without a terminal, says so once, sends no control sequence, reads
+// its keys a line at a time, and writes the last screen as text at the end.
+TEST(TerminalDumb, RunsAsWithoutATerminalAndSaysSoOnce) {
+    for (const char* term : {"dumb", ""}) {
+        SCOPED_TRACE(*term ? term : "unset");
+        Disks disks;
+        harness::PtyOptions o;
+        o.args = {"DUEWATCH.VNT", "CALENDAR.VNT", "/365"};
+        o.env = disks.env();
+        if (*term)
+            o.env.emplace_back("TERM", term);
+        else
+            o.unset.push_back("TERM");
+        harness::Pty pty(harness::program_path("duewatch"), o);
+        ASSERT_TRUE(pty.wait_for_key_wait()) << pty.screen_text();
+        pty.send("\x1b\n");  // Esc, on a line of its own
+        ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
+        EXPECT_EQ(pty.exit_code(), 0);
+        const std::string& out = pty.output();
+        const std::string notice = std::string("duewatch: TERM is ") + (*term ? "dumb" : "not set") +
+                                   ", so no screen is drawn; it is written as text at the end.";
+        ASSERT_NE(out.find(notice), std::string::npos) << out;
+        EXPECT_EQ(out.find(notice, out.find(notice) + 1), std::string::npos) << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << out;
+        EXPECT_NE(out.find("DUEWATCH - Duewatcher by MOXIL"), std::string::npos) << out;
+        EXPECT_NE(out.find("MOXIL Company, 2150 Orchard Park Drive"), std::string::npos) << out;
+        EXPECT_TRUE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    }
 }
 
 }  // namespace

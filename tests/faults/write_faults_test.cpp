@@ -88,9 +88,9 @@ TEST(InstallationFault, AFailingCopyEndsItWithNothingHalfWritten) {
     const std::string autoexec = harness::read_file(disks.c() / "AUTOEXEC.BAT");
     harness::Pty pty(fsize_limit(), limited({"C:"}, harness::program_path("plnsetup"), disks.env()));
     ASSERT_TRUE(pty.wait_for_text("Is this OK [Y/N]?")) << pty.screen_text();
-    pty.send("Y");
+    ASSERT_TRUE(pty.type("Y"));
     ASSERT_TRUE(pty.wait_for_text("===> Install on:")) << pty.screen_text();
-    pty.send("\r");
+    ASSERT_TRUE(pty.type("\r"));
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_EQ(pty.exit_code(), 1);
     EXPECT_NE(pty.screen_text().find("Insufficient disk space"), std::string::npos) << pty.screen_text();
@@ -120,7 +120,7 @@ TEST(InstallationFault, AFailingAppendLeavesAutoexecAsItWas) {
         EXPECT_NE(pty.screen_text().find("Unable to update c:\\autoexec.bat - PATH not added"),
                   std::string::npos)
             << pty.screen_text();
-        pty.send("N");
+        ASSERT_TRUE(pty.type("N"));
         ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
         EXPECT_EQ(pty.exit_code(), 1);
         const std::string after = harness::read_file(disks.c() / "AUTOEXEC.BAT");
@@ -141,11 +141,11 @@ TEST(InstallationFault, LaunchersOnAReadOnlyDriveAreReportedAndNotWritten) {
     o.env = disks.env("AD");
     harness::Pty pty(harness::program_path("plnsetup"), o);
     ASSERT_TRUE(pty.wait_for_text("Is this OK [Y/N]?")) << pty.screen_text();
-    pty.send("Y");
+    ASSERT_TRUE(pty.type("Y"));
     ASSERT_TRUE(pty.wait_for_text("===> Install on:")) << pty.screen_text();
-    pty.send("\r");
+    ASSERT_TRUE(pty.type("\r"));
     ASSERT_TRUE(pty.wait_for_text("Batch Dir => D:\\BIN\\")) << pty.screen_text();
-    pty.send("\r");
+    ASSERT_TRUE(pty.type("\r"));
     // The messages stand until the release notes clear the screen.
     ASSERT_TRUE(pty.wait_for_text("Error creating D:\\BIN\\DUESOON.BAT - file not created"))
         << pty.screen_text();
@@ -153,10 +153,10 @@ TEST(InstallationFault, LaunchersOnAReadOnlyDriveAreReportedAndNotWritten) {
               std::string::npos)
         << pty.screen_text();
     ASSERT_TRUE(pty.wait_for_text("Press a key when ready")) << pty.screen_text();
-    const std::string first_page = pty.screen_text();
-    pty.send(" ");
-    ASSERT_TRUE(pty.wait_until([&] { return pty.screen_text() != first_page; }));
-    pty.send(" ");
+    // A key for each page of the release notes, at its prompt; no launcher,
+    // so the test run shows no checker.
+    ASSERT_TRUE(pty.type(" "));
+    ASSERT_TRUE(pty.type(" "));
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_EQ(pty.exit_code(), 0) << pty.screen_text();
     EXPECT_NE(pty.screen_text().find("File installation is complete"), std::string::npos)

@@ -27,11 +27,17 @@ void ChildEnv::set(const std::string& name, const std::string& value) {
     vars_.emplace_back(name, value);
 }
 
+void ChildEnv::unset(const std::string& name) {
+    std::erase_if(vars_, [&](const auto& var) { return var.first == name; });
+}
+
 std::vector<std::string> ChildEnv::entries() const {
     std::vector<std::string> out;
     for (const auto& [n, v] : vars_) out.push_back(n + "=" + v);
     return out;
 }
+
+void set_test_waits(ChildEnv& env) { env.set("DOSCON_WAIT_PERCENT", "1"); }
 
 std::vector<char*> exec_array(std::vector<std::string>& strings) {
     std::vector<char*> out;

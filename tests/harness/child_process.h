@@ -17,11 +17,17 @@ public:
     // This process's environment without the variables that `drop` names.
     explicit ChildEnv(const std::function<bool(const std::string& name)>& drop);
     void set(const std::string& name, const std::string& value);  // added or replaced
+    void unset(const std::string& name);
     std::vector<std::string> entries() const;                     // "NAME=value"
 
 private:
     std::vector<std::pair<std::string, std::string>> vars_;
 };
+
+// The programs' pauses (a second after a message, before a test run) cut to
+// a hundredth (DOSCON_WAIT_PERCENT=1), so tests do not sleep through them;
+// a test that needs them whole sets the variable to 100 after this.
+void set_test_waits(ChildEnv& env);
 
 // Pointers to `strings` and a null pointer after them, as execve takes its
 // arguments and environment.

@@ -39,6 +39,7 @@ std::vector<std::string> child_env(const Options& o, const fs::path& keys, const
     env.set("DOSCON_KEYS", keys.string());
     env.set("DOSCON_SNAP", snap.string());
     env.set("DOSCON_CON", "/dev/null");
+    set_test_waits(env);
     if (!o.date.empty()) env.set("DOSCON_MACHINE", "date=" + o.date);
     for (const auto& [n, v] : o.env) env.set(n, v);
     return env.entries();

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -34,11 +35,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> child_env(const PtyOptions& o) {
+std::vector<std::string> child_env(const PtyOptions& o, const std::string& snap) {
     ChildEnv env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
     env.set("TERM", "xterm-256color");
     env.set("LC_ALL", "C.UTF-8");
+    env.set("DOSCON_SNAP", snap);
+    set_test_waits(env);
     for (const auto& [n, v] : o.env) env.set(n, v);
+    for (const std::string& n : o.unset) env.unset(n);
     return env.entries();
 }
 
@@ -68,7 +72,11 @@ Pty::Pty(const std::string& program, const PtyOptions& options) : rows_(options.
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_reset(screen_, 1);
 
-    std::vector<std::string> env = child_env(options);
+    snap_path_ = (snap_dir_.root() / "snap").string();
+    notify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (notify_fd_ < 0 || inotify_add_watch(notify_fd_, snap_dir_.root().c_str(), IN_CREATE | IN_MODIFY) < 0)
+        throw std::runtime_error("inotify failed");
+    std::vector<std::string> env = child_env(options, snap_path_);
     std::vector<std::string> args{program};
     args.insert(args.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv = exec_array(args), envp = exec_array(env);
@@ -93,6 +101,7 @@ Pty::~Pty() {
         reap();
     }
     if (pidfd_ >= 0) close(pidfd_);
+    if (notify_fd_ >= 0) close(notify_fd_);
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
     if (vt_) vterm_free(vt_);
@@ -105,6 +114,49 @@ void Pty::send(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         done += static_cast<size_t>(n);
+    }
+}
+
+bool Pty::wait_for_key_wait(int deadline_ms) {
+    if (!wait_until([this] { return key_waits() > typed_at_; }, deadline_ms)) return false;
+    drain();
+    return true;
+}
+
+bool Pty::type(std::string_view bytes, int deadline_ms) {
+    if (!wait_for_key_wait(deadline_ms)) return false;
+    typed_at_ = key_waits();
+    send(bytes);
+    return true;
+}
+
+int Pty::key_waits() const {
+    const int fd = ::open(snap_path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return key_waits_;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = pread(fd, buf, sizeof buf, snap_offset_);
+        if (n <= 0) break;
+        snap_offset_ += n;
+        snap_partial_.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    // Whole lines only: a record's first line names its kind.
+    size_t start = 0;
+    for (size_t end; (end = snap_partial_.find('\n', start)) != std::string::npos; start = end + 1)
+        if (snap_partial_.compare(start, 9, "=== wait ") == 0) ++key_waits_;
+    snap_partial_.erase(0, start);
+    return key_waits_;
+}
+
+void Pty::drain() {
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+        char buf[4096];
+        const ssize_t got = ::read(master_, buf, sizeof buf);
+        if (got <= 0) break;
+        output_.append(buf, static_cast<size_t>(got));
+        vterm_input_write(vt_, buf, static_cast<size_t>(got));
     }
 }
 
@@ -130,10 +182,16 @@ void Pty::reap() {
 }
 
 bool Pty::pump(int timeout_ms) {
-    pollfd fds[2] = {{master_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
-    int nfds = exited_ || pidfd_ < 0 ? 1 : 2;
+    // The program's output, a record added to the snapshot file, its end.
+    pollfd fds[3] = {{master_, POLLIN, 0}, {notify_fd_, POLLIN, 0}, {pidfd_, POLLIN, 0}};
+    int nfds = exited_ || pidfd_ < 0 ? 2 : 3;
     int n = poll(fds, static_cast<nfds_t>(nfds), timeout_ms);
     if (n < 0) return errno == EINTR;
+    if (n > 0 && (fds[1].revents & POLLIN)) {
+        char events[4096];
+        while (::read(notify_fd_, events, sizeof events) > 0) {
+        }
+    }
     if (n > 0 && (fds[0].revents & POLLIN)) {
         char buf[4096];
         ssize_t got = ::read(master_, buf, sizeof buf);
@@ -143,17 +201,9 @@ bool Pty::pump(int timeout_ms) {
             return true;
         }
     }
-    if (nfds == 2 && n > 0 && (fds[1].revents & POLLIN)) {
+    if (nfds == 3 && n > 0 && (fds[2].revents & POLLIN)) {
         reap();
-        // What the program wrote before it ended is still in the pty.
-        pollfd rest{master_, POLLIN, 0};
-        while (poll(&rest, 1, 0) > 0 && (rest.revents & POLLIN)) {
-            char buf[4096];
-            ssize_t got = ::read(master_, buf, sizeof buf);
-            if (got <= 0) break;
-            output_.append(buf, static_cast<size_t>(got));
-            vterm_input_write(vt_, buf, static_cast<size_t>(got));
-        }
+        drain();  // what the program wrote before it ended is still in the pty
         return false;
     }
     return !exited_ || n > 0;

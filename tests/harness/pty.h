@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "harness/temp_tree.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -21,6 +23,7 @@ namespace harness {
 struct PtyOptions {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;  // added or replaced
+    std::vector<std::string> unset;                        // removed from it
     int rows = 25, cols = 80;
 };
 
@@ -40,7 +43,17 @@ public:
     Pty(const Pty&) = delete;
     Pty& operator=(const Pty&) = delete;
 
-    void send(std::string_view bytes);  // as typed at the keyboard
+    void send(std::string_view bytes);  // as typed at the keyboard, at once
+    // Types `bytes` once the program waits for a key: in a wait that began
+    // after the previous type(), with all it drew before it is read in. A
+    // program discards the keys that come while it draws a page; these do
+    // not. False when no such wait came before the deadline.
+    bool type(std::string_view bytes, int deadline_ms = kDeadlineMs);
+    // Reads output until a wait for a key has begun after the previous
+    // type(), then what is left of the output; false at the deadline.
+    bool wait_for_key_wait(int deadline_ms = kDeadlineMs);
+    // The waits for a key that the programs on the terminal have begun.
+    int key_waits() const;
     void signal(int sig);               // to the program
     // A new terminal size: the pty (so the program gets SIGWINCH) and the
     // emulator both change.
@@ -72,9 +85,11 @@ public:
 
 private:
     bool pump(int timeout_ms);  // false when nothing more can come
+    void drain();               // reads what the program has written so far
     void reap();
 
     int master_ = -1, slave_ = -1, pidfd_ = -1;
+    int notify_fd_ = -1;  // inotify on the snapshot file's folder
     pid_t pid_ = -1;
     bool exited_ = false;
     int exit_code_ = -1;
@@ -84,6 +99,13 @@ private:
     bool cursor_visible_ = true;
     std::string output_;
     int rows_, cols_;
+    // The console appends a record to snap_path_ at every wait for a key.
+    TempTree snap_dir_{"doscon-pty-"};
+    std::string snap_path_;
+    mutable std::string snap_partial_;
+    mutable long snap_offset_ = 0;
+    mutable int key_waits_ = 0;
+    int typed_at_ = 0;  // key_waits() when type() last sent
 
     friend struct PtyCallbacks;
 };

@@ -69,6 +69,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, Editor, ::testing::Values(
     EditCase{"path_characters_only", 10, "", {" .-_,;*?/\t\xb0\xff:\\a<Enter>"}, 3, ":\\a", 3, ":\\a"},
     EditCase{"other_extended_keys", 10, "AB",
              {"<Up><Down><Del><Ins><PgUp><PgDn><F1><F10><Home><Enter>"}, 2, "AB", 0, "AB"},
+    EditCase{"alt_chords_and_modified_keys", 10, "AB",
+             {"<Left><A-x><A-1><A-Esc><A-Enter><A-Bksp><C-Left><C-Right><C-Home><C-End><A-Left>"
+              "<A-Home><S-Tab><C-j><Nul>Z<Enter>"},
+             2, "AZ", 2, "AZ"},
     EditCase{"cleared", 40, "\\MOXIL", {"<Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Bksp><Enter>"}, 0, "", 0, ""},
     EditCase{"fills_the_field", 40, "", {k40 + "<Enter>"}, 40, k40, 39, k40},
     EditCase{"replaces_the_last_cell", 40, "", {k40 + "BC<Enter>"}, 40, k40.substr(0, 39) + "C", 39,

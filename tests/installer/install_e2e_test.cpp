@@ -29,6 +29,16 @@ std::map<std::string, std::string> installed(const std::string& prefix) {
     return files;
 }
 
+// Drive C: after a first installation into C:\MOXIL with the launchers in
+// C:\DOS.
+std::map<std::string, std::string> first_installation() {
+    std::map<std::string, std::string> files = installed("MOXIL/");
+    files["AUTOEXEC.BAT"] = "PATH C:\\DOS\r\n";
+    files["DOS/PLANORIX.BAT"] = kPlanorixBat;
+    files["DOS/DUESOON.BAT"] = kDuesoonBat;
+    return files;
+}
+
 std::vector<std::string> info_lines() {
     std::vector<std::string> lines;
     std::istringstream in(diskette_file("INFO.TXT"));
@@ -72,12 +82,23 @@ TEST(Installation, FreshFromTheDiskette) {
     EXPECT_EQ(waiting_program(r.waits[5]), "duewatch");
     EXPECT_NE(row_starting(r.final, kComplete), 0) << r.final.dump();
 
-    std::map<std::string, std::string> expected;
-    for (const auto& [name, bytes] : installed("MOXIL/")) expected[name] = bytes;
-    expected["AUTOEXEC.BAT"] = "PATH C:\\DOS\r\n";
-    expected["DOS/PLANORIX.BAT"] = kPlanorixBat;
-    expected["DOS/DUESOON.BAT"] = kDuesoonBat;
-    expect_files(m.c(), expected);
+    expect_files(m.c(), first_installation());
+}
+
+// Alt chords and Ctrl and Alt cursor keys at the prompt and in both fields
+// are keys of their own, which change nothing there.
+TEST(Installation, AltChordsAndModifiedKeysChangeNothing) {
+    const std::string noise =
+        "<A-x><A-1><A-Esc><A-Enter><A-Bksp><C-Left><C-Right><C-Home><C-End><A-Left><A-Home><S-Tab>"
+        "<C-j><Nul>";
+    Machine m;
+    const harness::Result r =
+        m.install({"<A-y><A-n>" + noise + "Y", noise + "<Enter>", noise + "<Enter>", " ", " ", "<Esc>"});
+    ASSERT_EQ(r.exit_code, 0) << r.final.dump() << r.err;
+    ASSERT_EQ(r.waits.size(), 6u) << r.final.dump();
+    EXPECT_EQ(r.waits[2].row(11), "      Batch Dir => C:\\DOS\\") << r.waits[2].dump();
+    EXPECT_NE(row_starting(r.final, kComplete), 0) << r.final.dump();
+    expect_files(m.c(), first_installation());
 }
 
 TEST(Installation, SecondIntoTheSameDirectory) {
@@ -204,25 +225,32 @@ TEST(Installation, WithoutAutoexecAndReleaseNotes) {
     expect_files(m.c(), expected);
 }
 
-// A settings file that cannot be rewritten stays as it was, without a
-// backup, and the installation goes on to its end.
-TEST(Installation, OverASettingsFileThatCannotBeRewritten) {
+// A read-only settings file: renamed to the backup, as DOS renames one, and
+// a new settings file, whole and with the flags set, takes its name.
+TEST(Installation, OverAReadOnlySettingsFile) {
     Machine m;
     fs::create_directory(m.c() / "MOXIL");
-    const std::string settings(109, 'S');
+    std::string settings(130, 'S');
+    settings[102] = '\x7f';
     write_file(m.c() / "MOXIL/PINFOSET.DAT", settings);
     fs::permissions(m.c() / "MOXIL/PINFOSET.DAT", fs::perms::owner_read | fs::perms::group_read);
     const harness::Result r = m.install(default_keys());
     ASSERT_EQ(r.exit_code, 0) << r.final.dump() << r.err;
     EXPECT_NE(row_starting(r.final, kComplete), 0) << r.final.dump();
 
-    std::map<std::string, std::string> expected = installed("MOXIL/");
-    expected["MOXIL/PINFOSET.DAT"] = settings;
-    expected.erase("MOXIL/PINFOSET.BAK");
-    expected["AUTOEXEC.BAT"] = "PATH C:\\DOS\r\n";
-    expected["DOS/PLANORIX.BAT"] = kPlanorixBat;
-    expected["DOS/DUESOON.BAT"] = kDuesoonBat;
+    std::map<std::string, std::string> expected = first_installation();
+    expected["MOXIL/PINFOSET.DAT"] = refreshed(settings);
+    expected["MOXIL/PINFOSET.BAK"] = settings;
     expect_files(m.c(), expected);
+    // The backup is the old file, read-only still; the new one is not. Both
+    // have the names the installer wrote ("pinfoset.bak").
+    const auto writable = [&](const char* name) {
+        return (fs::status(m.c() / "MOXIL" / name).permissions() & fs::perms::owner_write) != fs::perms::none;
+    };
+    ASSERT_TRUE(fs::exists(m.c() / "MOXIL/pinfoset.bak"));
+    ASSERT_TRUE(fs::exists(m.c() / "MOXIL/pinfoset.dat"));
+    EXPECT_FALSE(writable("pinfoset.bak"));
+    EXPECT_TRUE(writable("pinfoset.dat"));
 }
 
 }  // namespace

@@ -148,7 +148,9 @@ TEST(Start, FindsAHiddenFileButNotASystemOne) {
 TEST(Prompt, IgnoresEveryOtherKeyWithoutEcho) {
     Machine machine;
     const harness::Result r = machine.run(
-        "PLNSETUP C:", {"<Enter><Esc><Up><Down><Left><F1><F10><Home><Del> xq1<Bksp><Tab>", "n"});
+        "PLNSETUP C:", {"<Enter><Esc><Up><Down><Left><F1><F10><Home><Del> xq1<Bksp><Tab>"
+                        "<A-y><A-Y><A-n><A-Esc><C-Left><A-Home><C-j><Nul><S-Tab>",
+                        "n"});
     ASSERT_EQ(r.waits.size(), 2u) << r.final.dump();
     EXPECT_EQ(r.waits[1].dump(), r.waits[0].dump());
     EXPECT_EQ(r.waits[1].cur_x, r.waits[0].cur_x);
