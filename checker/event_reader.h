@@ -63,6 +63,9 @@ constexpr std::size_t kNoteRead = 52;
 constexpr std::size_t kNumberRead = 19;
 constexpr int kEntriesPerBlock = 9;
 
+// The identifier line, exactly; the event data file's first line.
+constexpr std::string_view kIdentifier = "WATCHDUE data file\r\n";
+
 // The most a block's lines can take at their read sizes.
 constexpr std::size_t kBlockSpan =
     kNameRead + kEntriesPerBlock * (kNoteRead + 3 * kNumberRead) + kNoteRead;

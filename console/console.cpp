@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/format.h"
@@ -136,16 +137,27 @@ void after_child() {
     s.seg->active_pid = getpid();
 }
 
+namespace {
+std::vector<std::string>& handback_lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+}  // namespace
+
+void after_handback(const char* line) { handback_lines().emplace_back(line).push_back('\n'); }
+
 void shutdown() {
     Session& s = session();
     // A forked copy that never became a program of its own leaves it alone.
     if (s.finished || s.pid != getpid()) return;
     s.finished = true;
     if (s.terminal) {
-        if (s.owner)
+        if (s.owner) {
             terminal_finish(*s.seg);
-        else
+            for (const std::string& line : handback_lines()) write_all(2, line.data(), line.size());
+        } else {
             terminal_flush(*s.seg);
+        }
         return;
     }
     if (!s.owner) return;
