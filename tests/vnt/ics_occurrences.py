@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""The occurrences of an iCalendar file as Debian's python3-icalendar and
+python3-recurring-ical-events compute them: an independent reader for the
+round-trip tests of vnt export and vnt import.
+
+  ics_occurrences.py FILE.ics window TODAY...
+      for each TODAY (YYYY-MM-DD), the occurrences starting from TODAY to
+      364 days after it: {"TODAY": [[date, summary, description], ...]}
+  ics_occurrences.py FILE.ics range FROM TO
+      the occurrences starting from FROM to TO, both days included, not
+      cancelled: [[date, summary, note], ...], the note being the first line
+      of DESCRIPTION, else of LOCATION; texts as they are, in UTF-8.
+
+An occurrence is dated by its start in its own time zone (a UTC time in the
+calendar's X-WR-TIMEZONE when it names one).
+"""
+import datetime
+import json
+import sys
+
+import icalendar
+import recurring_ical_events
+
+
+def start_date(component):
+    start = component["DTSTART"].dt
+    return start.date() if isinstance(start, datetime.datetime) else start
+
+
+def first_line(text):
+    return str(text).replace("\r\n", "\n").replace("\r", "\n").split("\n")[0].strip()
+
+
+def occurrences(calendar, first, last):
+    # A day either side: events are asked for by their span, kept by their start.
+    found = recurring_ical_events.of(calendar).between(
+        first - datetime.timedelta(days=1), last + datetime.timedelta(days=2))
+    return [e for e in found if first <= start_date(e) <= last]
+
+
+def main():
+    path, mode, *args = sys.argv[1:]
+    with open(path, "rb") as f:
+        calendar = icalendar.Calendar.from_ical(f.read())
+    day = datetime.date.fromisoformat
+    if mode == "window":
+        out = {}
+        for today in args:
+            t = day(today)
+            out[today] = sorted(
+                [start_date(e).isoformat(), str(e.get("SUMMARY", "")), str(e.get("DESCRIPTION", ""))]
+                for e in occurrences(calendar, t, t + datetime.timedelta(days=364)))
+    else:
+        first, last = day(args[0]), day(args[1])
+        out = []
+        for e in occurrences(calendar, first, last):
+            if str(e.get("STATUS", "")).upper() == "CANCELLED":
+                continue
+            note = first_line(e.get("DESCRIPTION", "")) or first_line(e.get("LOCATION", ""))
+            out.append([start_date(e).isoformat(), str(e.get("SUMMARY", "")), note])
+        out.sort()
+    json.dump(out, sys.stdout, ensure_ascii=False)
+
+
+main()
