@@ -17,6 +17,7 @@
 #include "vnt/dates.h"
 #include "vnt/event_files.h"
 #include "vnt/files.h"
+#include "vnt/libical_use.h"
 #include "vnt/text.h"
 
 namespace vnt {
@@ -59,13 +60,6 @@ icaltimetype ical_date(Date d) {
     t.is_date = 1;
     return t;
 }
-
-struct Libical {
-    ~Libical() {
-        icaltimezone_free_builtin_timezones();
-        icalmemory_free_ring();
-    }
-};
 
 // One VEVENT as text.
 std::string vevent_text(const Entry& e, const EntryDates& dates, const std::string& uid,
@@ -163,7 +157,7 @@ int export_command(int argc, char** argv) {
     }
     if (p.operands.empty()) return usage_error("export", "no event data file given");
 
-    const Libical libical;
+    const LibicalUse libical;
     CheckerDates checker_dates(today, kYears);
     const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
     std::string out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//vnt//vnt " VNT_VERSION
