@@ -241,10 +241,11 @@ private:
         return r == LineRole::kMonth || r == LineRole::kDay || r == LineRole::kYear;
     }
 
-    // The three lines after line n hold numbers: an entry's number lines.
+    // The three lines after line n hold numbers: line n was meant as the
+    // note of an entry, and these as its month, day and year.
     bool numbers_follow(long n) const {
-        return is_number_line(lines_[n + 2]) && is_number_line(lines_[n + 3]) &&
-               is_number_line(lines_[n + 4]) && !is_number_line(lines_[n + 1]);
+        return is_number_line(lines_[n + 1]) && is_number_line(lines_[n + 2]) &&
+               is_number_line(lines_[n + 3]);
     }
 
     void utf8_text(long line, std::string_view text, const char* role) {
