@@ -5,17 +5,18 @@ round-trip tests of vnt export and vnt import.
 
   ics_occurrences.py FILE.ics window TODAY...
       for each TODAY (YYYY-MM-DD), the occurrences starting from TODAY to
-      364 days after it: {"TODAY": [[date, summary, description], ...]}
+      364 days after it, a line each: TODAY, date, summary, description
   ics_occurrences.py FILE.ics range FROM TO
       the occurrences starting from FROM to TO, both days included, not
-      cancelled: [[date, summary, note], ...], the note being the first line
-      of DESCRIPTION, else of LOCATION; texts as they are, in UTF-8.
+      cancelled, a line each: date, summary, note (the first line of
+      DESCRIPTION, else of LOCATION)
+
+Fields are separated by tabs; texts are UTF-8, as the calendar has them.
 
 An occurrence is dated by its start in its own time zone (a UTC time in the
 calendar's X-WR-TIMEZONE when it names one).
 """
 import datetime
-import json
 import sys
 
 import icalendar
@@ -28,7 +29,7 @@ def start_date(component):
 
 
 def first_line(text):
-    return str(text).replace("\r\n", "\n").replace("\r", "\n").split("\n")[0].strip()
+    return str(text).replace("\r\n", "\n").replace("\r", "\n").split("\n")[0].strip(" \t")
 
 
 def occurrences(calendar, first, last):
@@ -43,23 +44,22 @@ def main():
     with open(path, "rb") as f:
         calendar = icalendar.Calendar.from_ical(f.read())
     day = datetime.date.fromisoformat
+    rows = []
     if mode == "window":
-        out = {}
         for today in args:
             t = day(today)
-            out[today] = sorted(
-                [start_date(e).isoformat(), str(e.get("SUMMARY", "")), str(e.get("DESCRIPTION", ""))]
+            rows += sorted(
+                [today, start_date(e).isoformat(), str(e.get("SUMMARY", "")), str(e.get("DESCRIPTION", ""))]
                 for e in occurrences(calendar, t, t + datetime.timedelta(days=364)))
     else:
         first, last = day(args[0]), day(args[1])
-        out = []
         for e in occurrences(calendar, first, last):
             if str(e.get("STATUS", "")).upper() == "CANCELLED":
                 continue
             note = first_line(e.get("DESCRIPTION", "")) or first_line(e.get("LOCATION", ""))
-            out.append([start_date(e).isoformat(), str(e.get("SUMMARY", "")), note])
-        out.sort()
-    json.dump(out, sys.stdout, ensure_ascii=False)
+            rows.append([start_date(e).isoformat(), str(e.get("SUMMARY", "")), note])
+        rows.sort()
+    sys.stdout.buffer.write("".join("\t".join(r) + "\n" for r in rows).encode("utf-8"))
 
 
 main()
