@@ -8,8 +8,11 @@ round-trip tests of vnt export and vnt import.
       364 days after it, a line each: TODAY, date, summary, description
   ics_occurrences.py FILE.ics range FROM TO
       the occurrences starting from FROM to TO, both days included, not
-      cancelled, a line each: date, summary, note (the first line of
-      DESCRIPTION, else of LOCATION)
+      cancelled, a line each: date, name, note as an event data file holds
+      them: the SUMMARY ("(no title)" without one) and the first line of
+      DESCRIPTION, else of LOCATION, in code page 437 ("?" for a character
+      it lacks, blanks for line breaks and tabs), cut to 40 and 50
+      characters, a blank put before a leading "-" and into "**END**"
 
 Fields are separated by tabs; texts are UTF-8, as the calendar has them.
 
@@ -30,6 +33,17 @@ def start_date(component):
 
 def first_line(text):
     return str(text).replace("\r\n", "\n").replace("\r", "\n").split("\n")[0].strip(" \t")
+
+
+def file_text(text, limit):
+    for c in "\r\n\t":
+        text = text.replace(c, " ")
+    data = text.encode("cp437", errors="replace")
+    if data.startswith(b"-"):
+        data = b" " + data
+    while b"**END**" in data:
+        data = data.replace(b"**END**", b"**END **", 1)
+    return data[:limit].decode("cp437")
 
 
 def occurrences(calendar, first, last):
@@ -57,7 +71,8 @@ def main():
             if str(e.get("STATUS", "")).upper() == "CANCELLED":
                 continue
             note = first_line(e.get("DESCRIPTION", "")) or first_line(e.get("LOCATION", ""))
-            rows.append([start_date(e).isoformat(), str(e.get("SUMMARY", "")), note])
+            name = file_text(str(e.get("SUMMARY", "")) or "(no title)", 40)
+            rows.append([start_date(e).isoformat(), name, file_text(note, 50)])
         rows.sort()
     sys.stdout.buffer.write("".join("\t".join(r) + "\n" for r in rows).encode("utf-8"))
 
