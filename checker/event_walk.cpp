@@ -1,6 +1,7 @@
 #include "checker/event_walk.h"
 
-#include <string>
+#include <algorithm>
+#include <array>
 
 #include "checker/line_reader.h"
 
@@ -13,25 +14,33 @@ class CountingReads {
 public:
     CountingReads(ByteSource& source, EventWalker& walker) : in_(source), walker_(walker) {}
 
+    // A line read, kept with room behind it for the byte searches.
     struct Read {
-        std::string bytes;  // empty at the end of the data
+        std::array<char, LineReader::kMaxLine + kSearchSlack> buf{};
+        std::size_t size = 0;  // 0 at the end of the data
         long line;
         std::size_t offset;
-        bool cut;
+        bool cut = false;
+        std::string_view bytes() const { return {buf.data(), size}; }
     };
 
     Read take(std::size_t size) {
-        Read r{std::string(in_.read_line(size)), line_, offset_, false};
-        if (r.bytes.empty()) return r;
-        const bool feed = r.bytes.back() == '\n';
-        r.cut = !feed && r.bytes.size() == size && !in_.at_eof();
-        offset_ += r.bytes.size();
+        Read r;
+        r.line = line_;
+        r.offset = offset_;
+        const std::string_view got = in_.read_line(size);
+        std::copy(got.begin(), got.end(), r.buf.begin());
+        r.size = got.size();
+        if (r.size == 0) return r;
+        const bool feed = got.back() == '\n';
+        r.cut = !feed && r.size == size && !in_.at_eof();
+        offset_ += r.size;
         if (feed) ++line_;
         return r;
     }
 
     const Read& report(LineRole role, const Read& r) {
-        walker_.line({role, r.line, r.offset, r.bytes, r.cut});
+        walker_.line({role, r.line, r.offset, r.bytes(), r.cut});
         return r;
     }
 
@@ -68,14 +77,14 @@ WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
     CountingReads in(source, walker);
 
     const auto id = in.take(kIdentifierRead);
-    if (!id.bytes.empty()) in.report(LineRole::kIdentifier, id);
-    if (id.bytes != kIdentifier) return {WalkStop::kWrongIdentifier, 1, 0};
+    if (id.size != 0) in.report(LineRole::kIdentifier, id);
+    if (id.bytes() != kIdentifier) return {WalkStop::kWrongIdentifier, 1, 0};
 
     for (;;) {
         if (in.at_end()) return {WalkStop::kEndOfData, in.line(), in.offset()};
         if (walker.full()) return {WalkStop::kFull, in.line(), in.offset()};
         const auto name = in.take(kNameRead);
-        if (holds_end_marker(name.bytes)) {
+        if (holds_end_marker(name.bytes())) {
             in.report(LineRole::kEndMarker, name);
             return {WalkStop::kEndMarker, name.line, name.offset};
         }
@@ -84,7 +93,7 @@ WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
         for (int i = 0; i < kEntriesPerBlock; ++i) {
             if (in.at_end()) return {WalkStop::kEndInBlock, in.line(), in.offset()};
             const auto note = in.take(kNoteRead);
-            if (note.bytes.front() == '-') {
+            if (note.buf[0] == '-') {
                 in.report(LineRole::kTerminator, note);
                 break;
             }
@@ -93,10 +102,10 @@ WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
             const LineRole roles[3] = {LineRole::kMonth, LineRole::kDay, LineRole::kYear};
             for (std::size_t k = 0; k < 3; ++k) {
                 const auto number = in.take(kNumberRead);
-                if (number.bytes.empty()) return {WalkStop::kCutShort, note.line, note.offset};
-                values[k] = number_value(in.report(roles[k], number).bytes);
+                if (number.size == 0) return {WalkStop::kCutShort, note.line, note.offset};
+                values[k] = number_value(in.report(roles[k], number).bytes());
             }
-            walker.entry({name.bytes, note.bytes, values[0], values[1], values[2]}, note.line);
+            walker.entry({name.bytes(), note.bytes(), values[0], values[1], values[2]}, note.line);
         }
     }
 }

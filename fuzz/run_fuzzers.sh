@@ -10,7 +10,7 @@ seconds=${2:-60}
 # A fixed seed makes a run repeat the same inputs (CI uses one); none means a fresh one.
 seed=${3:-0}
 here=$(cd "$(dirname "$0")" && pwd)
-names=(event_file autoexec keys batch paths machine)
+names=(event_file autoexec keys batch paths machine ical_import)
 status=0
 summary=()
 mkdir -p "$build/fuzz-crash"
