@@ -11,11 +11,20 @@ endif()
 foreach(f bin/duewatch bin/plnsetup bin/doscmd
           share/man/man1/duewatch.1 share/man/man1/plnsetup.1 share/man/man1/doscmd.1
           share/duewatch/DUEWATCH.VNT share/duewatch/CALENDAR.VNT
-          share/duewatch/diskette/PLNSETUP.EXE share/duewatch/diskette/INSTALL.BAT)
+          share/duewatch/diskette/PLNSETUP.EXE share/duewatch/diskette/INSTALL.BAT
+          bin/vnt share/man/man1/vnt.1 share/bash-completion/completions/vnt)
   if(NOT EXISTS ${STAGE}/${f})
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
+
+# The installed vnt from PATH on the installed example files.
+execute_process(COMMAND env PATH=${STAGE}/bin vnt check DUEWATCH.VNT CALENDAR.VNT
+                WORKING_DIRECTORY ${STAGE}/share/duewatch
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed vnt check ended with ${rc}:\n${out}${err}")
+endif()
 
 file(GLOB_RECURSE stray ${STAGE}/share/duewatch/diskette/*.cmake)
 if(EXISTS ${STAGE}/share/duewatch/diskette/CMakeFiles OR stray)

@@ -1,4 +1,5 @@
 // vnt import: a calendar's events as an event data file.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,6 +35,32 @@ const char kHelp[] =
     "A summary of what was read, written and left out goes to standard error.\n"
     "Exit status: 0, 1 when the calendar could not be read or the file written,\n"
     "2 for bad usage.\n";
+
+// libical writes its own warnings on standard error ("Encountered END
+// before BEGIN"); vnt's summary says what matters, so they are kept off it
+// while libical reads.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, 2);
+            ::close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
 
 }  // namespace
 
@@ -92,7 +119,12 @@ int import_command(int argc, char** argv) {
     const LibicalUse libical;
     std::string out;
     ImportSummary summary;
-    if (!import_calendar(ics, options, out, summary, why)) {
+    bool imported = false;
+    {
+        const QuietStderr quiet;
+        imported = import_calendar(ics, options, out, summary, why);
+    }
+    if (!imported) {
         complain((path == "-" ? std::string("standard input") : path) + ": " + why);
         return kProblems;
     }
