@@ -169,7 +169,7 @@ void list_year_rows(const Context& cx, std::vector<Row>& rows) {
     list_small.argv = {cx.vnt, "list", "--days", "365", small};
     list_small.out = cx.work + "/vnt-yearly-10k.out";
 
-    const auto peer_row = [&](const std::string& name, const std::string& program, ChildSpec peer) {
+    const auto peer_row = [&](const std::string& name, const std::string& program, const ChildSpec& peer) {
         Row row;
         row.what = "vnt list --days 365, 100k yearly events, all due: " + name;
         row.target = ">= 100 x faster";

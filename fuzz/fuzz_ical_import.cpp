@@ -8,6 +8,7 @@
 #include <string>
 
 #include "checker/event_walk.h"
+#include "vnt/files.h"
 #include "vnt/ical_import.h"
 #include "vnt/libical_use.h"
 
@@ -16,21 +17,6 @@ namespace {
 void require(bool ok) {
     if (!ok) std::abort();
 }
-
-class StringBytes : public checker::ByteSource {
-public:
-    explicit StringBytes(const std::string& data) : data_(data) {}
-    std::size_t read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min(size, data_.size() - pos_);
-        data_.copy(buf, n, pos_);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    const std::string& data_;
-    std::size_t pos_ = 0;
-};
 
 class Sound : public checker::EventWalker {
 public:
@@ -71,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string out, why;
     vnt::ImportSummary summary;
     if (!vnt::import_calendar(ics, o, out, summary, why)) return 0;
-    StringBytes source(out);
+    vnt::TextSource source(out);
     Sound sound(o);
     const checker::WalkResult r = checker::walk_event_file(source, sound);
     require(r.stop == checker::WalkStop::kEndMarker && r.offset + 9 == out.size());

@@ -18,21 +18,6 @@ namespace {
 
 constexpr std::size_t kNameMax = 40, kNoteMax = 50;
 
-class StringSource : public checker::ByteSource {
-public:
-    explicit StringSource(const std::string& data) : data_(data) {}
-    std::size_t read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min(size, data_.size() - pos_);
-        data_.copy(buf, n, pos_);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    const std::string& data_;
-    std::size_t pos_ = 0;
-};
-
 struct EntryDate {
     int month = 0, day = 0, year = 0;
 };
@@ -111,7 +96,7 @@ std::string block_text(const std::string& name, const std::string& note, const E
 bool with_block(const std::string& path, const std::string& old, const std::string& block,
                 std::string& out, std::string& why) {
     checker::EventWalker quiet;
-    StringSource source(old);
+    TextSource source(old);
     const checker::WalkResult r = checker::walk_event_file(source, quiet);
     const std::string line_end = !old.empty() && old.back() != '\n' ? "\r\n" : "";
     switch (r.stop) {
@@ -161,11 +146,7 @@ int add_command(int argc, char** argv) {
                                       {"note", required_argument, nullptr, kNote},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "n:d:", kOptions);
-    if (p.help) {
-        std::fputs(kHelp, stdout);
-        return kOk;
-    }
-    if (!p.error.empty()) return usage_error("add", p.error);
+    if (const int end = help_or_usage(p, "add", kHelp); end >= 0) return end;
     const std::string* name = nullptr;
     const std::string* date = nullptr;
     std::string note_text;

@@ -31,21 +31,6 @@ struct Finding {
     std::string message;
 };
 
-class StringSource : public checker::ByteSource {
-public:
-    explicit StringSource(std::string_view data) : data_(data) {}
-    std::size_t read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min(size, data_.size() - pos_);
-        std::copy_n(data_.data() + pos_, n, buf);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    std::string_view data_;
-    std::size_t pos_ = 0;
-};
-
 const char* role_name(LineRole role) {
     switch (role) {
     case LineRole::kIdentifier: return "identifier";
@@ -395,7 +380,7 @@ bool check_file(const std::string& path, const checker::Calendar& cal, long& due
     }
 
     Checker c(text, cal, due_count);
-    StringSource source(text);
+    TextSource source(text);
     const checker::WalkResult r = checker::walk_event_file(source, c);
     const long last = c.lines().count();
     switch (r.stop) {
@@ -446,15 +431,11 @@ int check_command(int argc, char** argv) {
     static const option kOptions[] = {{"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "", kOptions);
-    if (p.help) {
-        std::fputs(kHelp, stdout);
-        return kOk;
-    }
-    if (!p.error.empty()) return usage_error("check", p.error);
+    if (const int end = help_or_usage(p, "check", kHelp); end >= 0) return end;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {
         const auto d = parse_iso_date(o.value);
-        if (!d) return usage_error("check", "--date takes a date as YYYY-MM-DD, not '" + o.value + "'");
+        if (!d) return usage_error("check", date_usage("--date", o.value));
         today = *d;
     }
     if (p.operands.empty()) return usage_error("check", "no event data file given");
@@ -471,12 +452,7 @@ int check_command(int argc, char** argv) {
             status = kProblems;
         }
     }
-    std::string why;
-    if (!write_stdout(out, why)) {
-        complain("standard output: " + why);
-        return kProblems;
-    }
-    return status;
+    return write_output("", out) ? status : kProblems;
 }
 
 }  // namespace vnt

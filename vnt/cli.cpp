@@ -65,6 +65,18 @@ Parsed parse_options(int argc, char** argv, const char* shorts, const option* ta
     return p;
 }
 
+int help_or_usage(const Parsed& p, const std::string& command, const char* help) {
+    if (p.help) {
+        std::fputs(help, stdout);
+        return kOk;
+    }
+    return p.error.empty() ? -1 : usage_error(command, p.error);
+}
+
+std::string date_usage(const std::string& option, const std::string& value) {
+    return option + " takes a date as YYYY-MM-DD, not '" + value + "'";
+}
+
 std::string version_text() {
     return std::string("vnt ") + VNT_VERSION +
            "\nEvent data files for the rest of Linux: the reminder checker's reader and "

@@ -41,6 +41,13 @@ struct Parsed {
 // --help is recognised by every command.
 Parsed parse_options(int argc, char** argv, const char* shorts, const option* table);
 
+// What ends a command before its work: its help (status kOk) or the usage
+// error (kUsage); -1 to go on.
+int help_or_usage(const Parsed& p, const std::string& command, const char* help);
+
+// The usage error's text for an option that takes a date.
+std::string date_usage(const std::string& option, const std::string& value);
+
 // The texts of `vnt --help` and `vnt --version`.
 std::string main_help();
 std::string version_text();

@@ -137,11 +137,7 @@ int export_command(int argc, char** argv) {
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "o:a:", kOptions);
-    if (p.help) {
-        std::fputs(kHelp, stdout);
-        return kOk;
-    }
-    if (!p.error.empty()) return usage_error("export", p.error);
+    if (const int end = help_or_usage(p, "export", kHelp); end >= 0) return end;
     std::string output;
     long alarm = -1;
     Date today = local_today();
@@ -151,7 +147,7 @@ int export_command(int argc, char** argv) {
             return usage_error("export", "--alarm takes a number of days from 0 to 365, not '" + o.value + "'");
         if (o.id == kDate) {
             const auto d = parse_iso_date(o.value);
-            if (!d) return usage_error("export", "--date takes a date as YYYY-MM-DD, not '" + o.value + "'");
+            if (!d) return usage_error("export", date_usage("--date", o.value));
             today = *d;
         }
     }
@@ -200,12 +196,7 @@ int export_command(int argc, char** argv) {
     }
     out += "END:VCALENDAR\r\n";
 
-    std::string why;
-    if (!output.empty() ? !replace_file(output, out, why) : !write_stdout(out, why)) {
-        complain((output.empty() ? std::string("standard output") : output) + ": " + why);
-        return kProblems;
-    }
-    return status;
+    return write_output(output, out) ? status : kProblems;
 }
 
 }  // namespace vnt

@@ -1,10 +1,13 @@
 #include "vnt/files.h"
 
+#include "vnt/cli.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -223,6 +226,20 @@ bool update_file(const std::string& path, const FileChange& change, std::string&
         if (fd >= 0) ::close(fd);  // after the rename, so the next update waits for it
         return ok;
     }
+}
+
+bool write_output(const std::string& path, const std::string& data) {
+    std::string why;
+    if (path.empty() ? write_stdout(data, why) : replace_file(path, data, why)) return true;
+    complain((path.empty() ? std::string("standard output") : path) + ": " + why);
+    return false;
+}
+
+std::size_t TextSource::read(char* buf, std::size_t size) {
+    const std::size_t n = std::min(size, data_.size() - pos_);
+    data_.copy(buf, n, pos_);
+    pos_ += n;
+    return n;
 }
 
 bool write_stdout(const std::string& data, std::string& why) {

@@ -71,11 +71,7 @@ int import_command(int argc, char** argv) {
                                       {"to", required_argument, nullptr, kTo},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "o:", kOptions);
-    if (p.help) {
-        std::fputs(kHelp, stdout);
-        return kOk;
-    }
-    if (!p.error.empty()) return usage_error("import", p.error);
+    if (const int end = help_or_usage(p, "import", kHelp); end >= 0) return end;
     std::string output;
     std::optional<Date> from, to;
     for (const ParsedOption& o : p.options) {
@@ -83,8 +79,7 @@ int import_command(int argc, char** argv) {
         if (o.id == kFrom || o.id == kTo) {
             const auto d = parse_iso_date(o.value);
             if (!d)
-                return usage_error("import", std::string(o.id == kFrom ? "--from" : "--to") +
-                                                 " takes a date as YYYY-MM-DD, not '" + o.value + "'");
+                return usage_error("import", date_usage(o.id == kFrom ? "--from" : "--to", o.value));
             (o.id == kFrom ? from : to) = d;
         }
     }
@@ -128,10 +123,7 @@ int import_command(int argc, char** argv) {
         complain((path == "-" ? std::string("standard input") : path) + ": " + why);
         return kProblems;
     }
-    if (!output.empty() ? !replace_file(output, out, why) : !write_stdout(out, why)) {
-        complain((output.empty() ? std::string("standard output") : output) + ": " + why);
-        return kProblems;
-    }
+    if (!write_output(output, out)) return kProblems;
     complain(summary_text(summary, options));
     return kOk;
 }

@@ -102,11 +102,7 @@ int list_command(int argc, char** argv) {
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "d:j", kOptions);
-    if (p.help) {
-        std::fputs(kHelp, stdout);
-        return kOk;
-    }
-    if (!p.error.empty()) return usage_error("list", p.error);
+    if (const int end = help_or_usage(p, "list", kHelp); end >= 0) return end;
     long days = kDefaultDays;
     bool json = false;
     Date today = local_today();
@@ -117,7 +113,7 @@ int list_command(int argc, char** argv) {
         if (o.id == kJson) json = true;
         if (o.id == kDate) {
             const auto d = parse_iso_date(o.value);
-            if (!d) return usage_error("list", "--date takes a date as YYYY-MM-DD, not '" + o.value + "'");
+            if (!d) return usage_error("list", date_usage("--date", o.value));
             today = *d;
         }
     }
@@ -169,12 +165,7 @@ int list_command(int argc, char** argv) {
         }
     }
     if (json) out += order.empty() ? "]\n" : "\n]\n";
-    std::string why;
-    if (!write_stdout(out, why)) {
-        complain("standard output: " + why);
-        return kProblems;
-    }
-    return status;
+    return write_output("", out) ? status : kProblems;
 }
 
 }  // namespace vnt

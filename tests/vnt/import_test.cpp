@@ -13,27 +13,13 @@
 #include "checker/event_reader.h"
 #include "console/cp437.h"
 #include "harness/files.h"
+#include "vnt/files.h"
 #include "vnt_run.h"
 
 namespace vnt_test {
 namespace {
 
 using namespace std::chrono;
-
-class StringBytes : public checker::ByteSource {
-public:
-    explicit StringBytes(std::string data) : data_(std::move(data)) {}
-    std::size_t read(char* buf, std::size_t size) override {
-        const std::size_t n = std::min(size, data_.size() - pos_);
-        data_.copy(buf, n, pos_);
-        pos_ += n;
-        return n;
-    }
-
-private:
-    std::string data_;
-    std::size_t pos_ = 0;
-};
 
 std::string utf8(std::string_view cp437) {
     std::string out;
@@ -59,7 +45,7 @@ public:
 // "date<TAB>name<TAB>note" lines: each dated entry on its date, each entry of
 // year 0 on its day in every year of the range.
 std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_month_day from, year_month_day to) {
-    StringBytes src(vnt_text);
+    vnt::TextSource src(vnt_text);
     checker::LineReader in(src);
     EXPECT_TRUE(checker::identifier_ok(in));
     Collect c;
