@@ -58,6 +58,11 @@ icaltimetype time_of(icalproperty* p, const Event& e) {
     }
     default: break;
     }
+    // libical takes a day 0 or a 30 February as written: a time that names
+    // no real day is no time.
+    const Date day{std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
+                   std::chrono::day(static_cast<unsigned>(t.day))};
+    if (!day.ok()) return icaltime_null_time();
     if (!t.is_date && !t.zone) {
         if (icalparameter* tz = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
             t.zone = zone_named(icalparameter_get_tzid(tz), e.calendar);

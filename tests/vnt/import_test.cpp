@@ -163,6 +163,13 @@ TEST(VntImport, TextsLongRecurrencesAndStandardInput) {
     EXPECT_NE(r.out.find("Hall\r\n3\r\n20\r\n2026\r\n-\r\n**END ** of the term\r\n -5 degrees, bring gloves\r\n3\r\n2\r\n2026\r\n-\r\n**END**\r\n"),
               std::string::npos)
         << r.out;
+    // A day that does not exist (libical takes "20260300" as written) is no
+    // start: that event is left out (found by the fuzz target).
+    const std::string no_day = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:z\r\n"
+                               "DTSTART;VALUE=DATE:20260300\r\nSUMMARY:Nowhere\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const Outcome none = vnt({"import", "--from", "2026-01-01", "-"}, "", no_day);
+    EXPECT_EQ(none.out, "WATCHDUE data file\r\n**END**\r\n");
+    EXPECT_EQ(none.err, "vnt: 1 event read, 0 occurrences written in 0 blocks\n");
     // Not a calendar at all.
     const Outcome bad = vnt({"import", "-"}, "", "hello\n");
     EXPECT_EQ(bad.status, 1);
