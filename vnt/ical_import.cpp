@@ -165,7 +165,10 @@ private:
     Expansion expand(const Event& m) {
         Expansion x;
         const icaltimetype start = property_time(m, ICAL_DTSTART_PROPERTY);
-        if (icaltime_is_null_time(start)) return x;
+        if (icaltime_is_null_time(start)) {  // no start, or none that names a day
+            ++s_.unreadable;
+            return x;
+        }
         std::vector<icaltimetype> times{start};
         const Date last = o_.to;
         for (icalproperty* p = icalcomponent_get_first_property(m.c, ICAL_RRULE_PROPERTY); p;

@@ -169,7 +169,7 @@ TEST(VntImport, TextsLongRecurrencesAndStandardInput) {
                                "DTSTART;VALUE=DATE:20260300\r\nSUMMARY:Nowhere\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const Outcome none = vnt({"import", "--from", "2026-01-01", "-"}, "", no_day);
     EXPECT_EQ(none.out, "WATCHDUE data file\r\n**END**\r\n");
-    EXPECT_EQ(none.err, "vnt: 1 event read, 0 occurrences written in 0 blocks\n");
+    EXPECT_EQ(none.err, "vnt: 1 event read, 0 occurrences written in 0 blocks; left out: 1 unreadable line\n");
     // Not a calendar at all.
     const Outcome bad = vnt({"import", "-"}, "", "hello\n");
     EXPECT_EQ(bad.status, 1);
