@@ -234,13 +234,12 @@ Row import_row(const Context& cx) {
     ours.argv = {cx.vnt, "import", "--from", from, "--to", to, ics};
     ChildSpec theirs;
     theirs.argv = {python, script, ics, from, to};
-    const ChildCost probe = run_child(theirs);
-    if (probe.status != 0) {
+    const PairCosts costs = run_pair(ours, theirs, std::min(cx.runs, kMaxSlowRuns));
+    if (costs.first_b.status != 0) {
         row.met = Met::kSkipped;
         row.note = "python3-icalendar and python3-recurring-ical-events are needed for this row";
         return row;
     }
-    const PairCosts costs = run_pair(ours, theirs, std::min(cx.runs, kMaxSlowRuns));
     const double a = median(wall_of(costs.a)), b = median(wall_of(costs.b));
     row.ours = ms_text(a);
     row.reference = ms_text(b) + " python3 icalendar + recurring-ical-events";
