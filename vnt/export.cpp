@@ -61,49 +61,90 @@ icaltimetype ical_date(Date d) {
     return t;
 }
 
-// One VEVENT as text.
-std::string vevent_text(const Entry& e, const EntryDates& dates, const std::string& uid,
-                        icaltimetype stamp, long alarm_days) {
-    icalcomponent* ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
-    icalcomponent_add_property(ev, icalproperty_new_uid(uid.c_str()));
-    icalcomponent_add_property(ev, icalproperty_new_dtstamp(stamp));
-    const Date first = dates.dates.front();
-    icalcomponent_add_property(ev, icalproperty_new_dtstart(ical_date(first)));
-    icalcomponent_add_property(ev, icalproperty_new_dtend(ical_date(add_days(first, 1))));
-    const std::string summary = cp437_to_utf8(e.name);
-    icalcomponent_add_property(ev, icalproperty_new_summary(summary.c_str()));
-    if (!e.note.empty())
-        icalcomponent_add_property(ev, icalproperty_new_description(cp437_to_utf8(e.note).c_str()));
-    icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-    if (dates.kind == EntryDates::kYearly) {
-        icalrecurrencetype r;
-        icalrecurrencetype_clear(&r);
-        r.freq = ICAL_YEARLY_RECURRENCE;
-        icalcomponent_add_property(ev, icalproperty_new_rrule(r));
-    } else {
-        for (std::size_t i = 1; i < dates.dates.size(); ++i) {
-            icaldatetimeperiodtype p{};
-            p.time = ical_date(dates.dates[i]);
-            p.period = icalperiodtype_null_period();
-            icalcomponent_add_property(ev, icalproperty_new_rdate(p));
+// The VEVENTs of an export, written as text one at a time from one
+// component whose values change from entry to entry: far fewer allocations
+// than a component of its own for each.
+class VeventWriter {
+public:
+    VeventWriter(icaltimetype stamp, long alarm_days) : ev_(icalcomponent_new(ICAL_VEVENT_COMPONENT)) {
+        const auto add = [this](icalproperty* p) {
+            icalcomponent_add_property(ev_, p);
+            return p;
+        };
+        uid_ = add(icalproperty_new_uid("-"));
+        add(icalproperty_new_dtstamp(stamp));
+        start_ = add(icalproperty_new_dtstart(icaltime_null_date()));
+        end_ = add(icalproperty_new_dtend(icaltime_null_date()));
+        summary_ = add(icalproperty_new_summary("-"));
+        add(icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        if (alarm_days >= 0) {
+            icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            alarm_text_ = icalproperty_new_description("-");
+            icalcomponent_add_property(alarm, alarm_text_);
+            icaltriggertype trigger{};
+            trigger.time = icaltime_null_time();
+            trigger.duration = icaldurationtype_from_int(static_cast<int>(-alarm_days * 86400));
+            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+            icalcomponent_add_component(ev_, alarm);
         }
     }
-    if (alarm_days >= 0) {
-        icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(summary.c_str()));
-        icaltriggertype trigger{};
-        trigger.time = icaltime_null_time();
-        trigger.duration = icaldurationtype_from_int(static_cast<int>(-alarm_days * 86400));
-        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_component(ev, alarm);
+    ~VeventWriter() { icalcomponent_free(ev_); }
+    VeventWriter(const VeventWriter&) = delete;
+    VeventWriter& operator=(const VeventWriter&) = delete;
+
+    void append(const Entry& e, const EntryDates& dates, const std::string& uid, std::string& out) {
+        icalproperty_set_uid(uid_, uid.c_str());
+        const Date first = dates.dates.front();
+        icalproperty_set_dtstart(start_, ical_date(first));
+        icalproperty_set_dtend(end_, ical_date(add_days(first, 1)));
+        const std::string summary = cp437_to_utf8(e.name);
+        icalproperty_set_summary(summary_, summary.c_str());
+        if (alarm_text_) icalproperty_set_description(alarm_text_, summary.c_str());
+        if (e.note.empty()) {
+            drop(note_);
+        } else {
+            const std::string note = cp437_to_utf8(e.note);
+            if (note_)
+                icalproperty_set_description(note_, note.c_str());
+            else
+                icalcomponent_add_property(ev_, note_ = icalproperty_new_description(note.c_str()));
+        }
+        for (icalproperty*& p : recurrence_) drop(p);
+        recurrence_.clear();
+        if (dates.kind == EntryDates::kYearly) {
+            icalrecurrencetype r;
+            icalrecurrencetype_clear(&r);
+            r.freq = ICAL_YEARLY_RECURRENCE;
+            recurrence_.push_back(icalproperty_new_rrule(r));
+        } else {
+            for (std::size_t i = 1; i < dates.dates.size(); ++i) {
+                icaldatetimeperiodtype p{};
+                p.time = ical_date(dates.dates[i]);
+                p.period = icalperiodtype_null_period();
+                recurrence_.push_back(icalproperty_new_rdate(p));
+            }
+        }
+        for (icalproperty* p : recurrence_) icalcomponent_add_property(ev_, p);
+        char* text = icalcomponent_as_ical_string_r(ev_);
+        out += text;
+        std::free(text);
     }
-    char* text = icalcomponent_as_ical_string_r(ev);
-    std::string out = text;
-    std::free(text);
-    icalcomponent_free(ev);
-    return out;
-}
+
+private:
+    void drop(icalproperty*& p) {
+        if (!p) return;
+        icalcomponent_remove_property(ev_, p);
+        icalproperty_free(p);
+        p = nullptr;
+    }
+
+    icalcomponent* ev_;
+    icalproperty *uid_, *start_, *end_, *summary_;
+    icalproperty* note_ = nullptr;
+    icalproperty* alarm_text_ = nullptr;
+    std::vector<icalproperty*> recurrence_;
+};
 
 // The file as it names itself for UIDs: its full path when it has one.
 std::string file_key(const std::string& path) {
@@ -156,6 +197,7 @@ int export_command(int argc, char** argv) {
     const LibicalUse libical;
     CheckerDates checker_dates(today, kYears);
     const icaltimetype stamp = icaltime_current_time_with_zone(icaltimezone_get_utc_timezone());
+    VeventWriter writer(stamp, alarm);
     std::string out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//vnt//vnt " VNT_VERSION
                       "//EN\r\nCALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\n";
     int status = kOk;
@@ -191,7 +233,7 @@ int export_command(int argc, char** argv) {
             char uid[40];
             std::snprintf(uid, sizeof uid, "%016llx@vnt",
                           static_cast<unsigned long long>(fnv1a(id)));
-            out += vevent_text(e, dates, uid, stamp, alarm);
+            writer.append(e, dates, uid, out);
         }
     }
     out += "END:VCALENDAR\r\n";

@@ -108,7 +108,8 @@ std::string file_text(const std::string& text, std::size_t limit, ImportSummary&
     bool cut = false;
     std::string out = utf8_to_cp437_lossy(text, std::string::npos, cut);
     if (!out.empty() && out.front() == '-') out.insert(out.begin(), ' ');
-    for (std::size_t at; (at = out.find("**END**")) != std::string::npos;) out.insert(at + 5, " ");
+    for (std::size_t at; (at = out.find("**END**")) != std::string::npos;)
+        out = out.substr(0, at + 5) + ' ' + out.substr(at + 5);
     if (out.size() > limit) {
         out.resize(limit);
         ++s.cut;
