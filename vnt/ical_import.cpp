@@ -34,6 +34,8 @@ struct Event {
 struct Occurrence {
     icaltimetype start;
     const Event* from;  // the master or the override that gives its texts
+    long long instant;  // for ordering: seconds, in UTC where the time has a zone
+    Date day;           // the day it is dated on
 };
 
 icaltimezone* zone_named(const char* tzid, icalcomponent* calendar) {
@@ -75,6 +77,12 @@ icaltimetype property_time(const Event& e, icalproperty_kind kind) {
     return p ? time_of(p, e) : icaltime_null_time();
 }
 
+// The day a time names as written.
+Date wall_day(icaltimetype t) {
+    return Date{std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
+                std::chrono::day(static_cast<unsigned>(t.day))};
+}
+
 // The day an occurrence is dated on: a time in its own zone as written, a
 // UTC time on its UTC date unless the calendar names its zone.
 Date dated(icaltimetype t, const Event& e) {
@@ -90,7 +98,18 @@ bool same_time(icaltimetype a, icaltimetype b) {
     return icaltime_compare(a, b) == 0;
 }
 
-bool before(const Occurrence& a, const Occurrence& b) { return icaltime_compare(a.start, b.start) < 0; }
+// The instant of a time, worked out once: time zone conversions are slow.
+long long instant_of(icaltimetype t) {
+    if (t.is_date || !t.zone) {
+        t.zone = nullptr;
+        return static_cast<long long>(icaltime_as_timet(t));
+    }
+    return static_cast<long long>(icaltime_as_timet_with_zone(t, t.zone));
+}
+
+Occurrence occurrence(icaltimetype t, const Event* e) { return {t, e, instant_of(t), dated(t, *e)}; }
+
+bool before(const Occurrence& a, const Occurrence& b) { return a.instant < b.instant; }
 
 std::string first_line(const char* text) {
     if (!text) return "";
@@ -120,6 +139,7 @@ std::string file_text(const std::string& text, std::size_t limit, ImportSummary&
 struct Expansion {
     std::vector<Occurrence> occurrences;  // ascending, all of them up to the range's end
     bool reaches_past = false;            // the rule goes on past the range
+    bool started = false;                 // the event has a start that names a day
 };
 
 class Importer {
@@ -170,8 +190,9 @@ private:
             ++s_.unreadable;
             return x;
         }
+        x.started = true;
         std::vector<icaltimetype> times{start};
-        const Date last = o_.to;
+        const Date past = add_days(o_.to, 2);
         for (icalproperty* p = icalcomponent_get_first_property(m.c, ICAL_RRULE_PROPERTY); p;
              p = icalcomponent_get_next_property(m.c, ICAL_RRULE_PROPERTY)) {
             icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), start);
@@ -182,11 +203,11 @@ private:
                     s_.stopped = true;
                     break;
                 }
-                if (dated(t, m) > last) {
+                if (wall_day(t) > past) {
                     x.reaches_past = true;
                     break;
                 }
-                times.push_back(t);
+                if (near(t)) times.push_back(t);
             }
             icalrecur_iterator_free(it);
         }
@@ -196,26 +217,34 @@ private:
         std::vector<icaltimetype> excluded;
         for (icalproperty* p = icalcomponent_get_first_property(m.c, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(m.c, ICAL_EXDATE_PROPERTY))
-            excluded.push_back(time_of(p, m));
+            if (const icaltimetype t = time_of(p, m); !icaltime_is_null_time(t) && near(t)) excluded.push_back(t);
         for (const icaltimetype& t : times) {
-            if (icaltime_is_null_time(t)) continue;
+            if (icaltime_is_null_time(t) || !near(t)) continue;
             if (std::any_of(excluded.begin(), excluded.end(),
                             [&](const icaltimetype& e) { return same_time(e, t); }))
                 continue;
-            x.occurrences.push_back({t, &m});
+            x.occurrences.push_back(occurrence(t, &m));
         }
         std::stable_sort(x.occurrences.begin(), x.occurrences.end(), before);
         x.occurrences.erase(std::unique(x.occurrences.begin(), x.occurrences.end(),
                                         [](const Occurrence& a, const Occurrence& b) {
-                                            return same_time(a.start, b.start);
+                                            return a.instant == b.instant;
                                         }),
                             x.occurrences.end());
         return x;
     }
 
+    // Whether a time may be dated within the range: its own day, a day's
+    // margin either side for a UTC time dated in the calendar's zone. Times
+    // far from it are never converted between zones, which libical does
+    // slowly (for a year 4000 it works through every year of the zone).
+    bool near(icaltimetype t) const {
+        const Date d = wall_day(t);
+        return d >= add_days(o_.from, -2) && d <= add_days(o_.to, 2);
+    }
+
     bool in_range(const Occurrence& c) const {
-        const Date d = dated(c.start, *c.from);
-        return d >= o_.from && d <= o_.to;
+        return c.day >= o_.from && c.day <= o_.to;
     }
 
     static bool cancelled(const Event& e) { return icalcomponent_get_status(e.c) == ICAL_STATUS_CANCELLED; }
@@ -245,14 +274,14 @@ private:
         const bool ends = !icaltime_is_null_time(r.until) || r.count > 0;
         if (ends && !x.reaches_past) return false;
         for (const Event* o : overrides) {
-            const Date d = dated(property_time(*o, ICAL_RECURRENCEID_PROPERTY), *o);
-            if (d >= o_.from && d <= o_.to) return false;
+            const icaltimetype id = property_time(*o, ICAL_RECURRENCEID_PROPERTY);
+            if (near(id) && dated(id, *o) >= o_.from && dated(id, *o) <= o_.to) return false;
         }
         // Exactly the dates of that day and month in the range, once each.
         std::size_t n = 0;
         for (Date d = first; d <= o_.to; d = Date{d.year() + years(1), d.month(), d.day()})
             if (d >= o_.from) {
-                if (n >= kept.size() || dated(kept[n].start, m) != d) return false;
+                if (n >= kept.size() || kept[n].day != d) return false;
                 ++n;
             }
         return n == kept.size();
@@ -263,16 +292,19 @@ private:
         for (const Event* o : overrides) {
             const icaltimetype id = property_time(*o, ICAL_RECURRENCEID_PROPERTY);
             auto& list = x.occurrences;
-            auto hit = std::find_if(list.begin(), list.end(), [&](const Occurrence& c) {
-                return c.from == &m && icaltime_compare(c.start, id) == 0;
-            });
-            if (hit == list.end())  // matched by its day, as readers do when the times differ
-                hit = std::find_if(list.begin(), list.end(), [&](const Occurrence& c) {
-                    return c.from == &m && dated(c.start, m) == dated(id, *o);
+            if (!icaltime_is_null_time(id) && near(id)) {  // else it replaces none in the range
+                const long long at = instant_of(id);
+                const Date day = dated(id, *o);
+                auto hit = std::find_if(list.begin(), list.end(), [&](const Occurrence& c) {
+                    return c.from == &m && c.instant == at;
                 });
-            if (hit != list.end()) list.erase(hit);
+                if (hit == list.end())  // matched by its day, as readers do when the times differ
+                    hit = std::find_if(list.begin(), list.end(),
+                                       [&](const Occurrence& c) { return c.from == &m && c.day == day; });
+                if (hit != list.end()) list.erase(hit);
+            }
             const icaltimetype start = property_time(*o, ICAL_DTSTART_PROPERTY);
-            if (!icaltime_is_null_time(start)) list.push_back({start, o});
+            if (!icaltime_is_null_time(start) && near(start)) list.push_back(occurrence(start, o));
         }
         std::stable_sort(x.occurrences.begin(), x.occurrences.end(), before);
 
@@ -286,14 +318,14 @@ private:
             kept.push_back(c);
         }
         if (kept.empty()) {
-            if (!x.occurrences.empty() && std::none_of(x.occurrences.begin(), x.occurrences.end(),
-                                                       [&](const Occurrence& c) { return in_range(c); }))
+            if (x.started && std::none_of(x.occurrences.begin(), x.occurrences.end(),
+                                          [&](const Occurrence& c) { return in_range(c); }))
                 ++s_.outside;
             return;
         }
 
         if (!cancelled(m) && yearly(m, overrides, x, kept)) {
-            const Date d = dated(kept.front().start, m);
+            const Date d = kept.front().day;
             ++s_.yearly;
             ++s_.blocks;
             s_.occurrences += static_cast<long>(kept.size());
@@ -311,7 +343,7 @@ private:
             ++s_.blocks;
             int n = 0;
             for (; i < kept.size() && n < kEntriesPerBlock && texts_of(*kept[i].from).first == name; ++i, ++n) {
-                const Date d = dated(kept[i].start, *kept[i].from);
+                const Date d = kept[i].day;
                 out += texts_of(*kept[i].from).second + "\r\n" +
                        std::to_string(static_cast<unsigned>(d.month())) + "\r\n" +
                        std::to_string(static_cast<unsigned>(d.day())) + "\r\n" +

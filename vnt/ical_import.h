@@ -13,8 +13,9 @@ namespace vnt {
 struct ImportOptions {
     Date from, to;  // both days included
     // The most recurrence steps taken over the whole calendar: a rule of
-    // every second, say, is cut there rather than run for hours.
-    long max_steps = 20000000;
+    // every second, say, is cut there rather than run for minutes and fill
+    // the memory.
+    long max_steps = 2000000;
 };
 
 struct ImportSummary {

@@ -14,6 +14,8 @@
 #include "console/cp437.h"
 #include "harness/files.h"
 #include "vnt/files.h"
+#include "vnt/ical_import.h"
+#include "vnt/libical_use.h"
 #include "vnt_run.h"
 
 namespace vnt_test {
@@ -86,6 +88,13 @@ std::multiset<std::string> python_lines(const std::string& ics, const std::strin
 year_month_day ymd(const std::string& iso) {
     return year_month_day{year(std::stoi(iso.substr(0, 4))), month(static_cast<unsigned>(std::stoi(iso.substr(5, 2)))),
                           day(static_cast<unsigned>(std::stoi(iso.substr(8, 2))))};
+}
+
+// The VTIMEZONE of the Google fixture.
+std::string google_zone() {
+    const std::string ics = harness::read_file(calendar_path("google.ics"));
+    const std::size_t from = ics.find("BEGIN:VTIMEZONE"), to = ics.find("END:VTIMEZONE\r\n") + 15;
+    return ics.substr(from, to - from);
 }
 
 TEST(VntImport, TheFourCalendarsAgreeWithTheIndependentReader) {
@@ -170,10 +179,35 @@ TEST(VntImport, TextsLongRecurrencesAndStandardInput) {
     const Outcome none = vnt({"import", "--from", "2026-01-01", "-"}, "", no_day);
     EXPECT_EQ(none.out, "WATCHDUE data file\r\n**END**\r\n");
     EXPECT_EQ(none.err, "vnt: 1 event read, 0 occurrences written in 0 blocks; left out: 1 unreadable line\n");
+    // An event of the year 4052 in a time zone is passed over without
+    // working through the zone's 2,000 years (found by the fuzz target).
+    const std::string far = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + std::string(google_zone()) +
+                            "BEGIN:VEVENT\r\nUID:f\r\nDTSTART;TZID=Europe/Berlin:40520618T093000\r\n"
+                            "SUMMARY:Far\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    EXPECT_EQ(vnt({"import", "--from", "2026-01-01", "-"}, "", far).err,
+              "vnt: 1 event read, 0 occurrences written in 0 blocks; left out: 1 event outside "
+              "2026-01-01 to 2027-01-01\n");
     // Not a calendar at all.
     const Outcome bad = vnt({"import", "-"}, "", "hello\n");
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("vnt: standard input: not an iCalendar file"), std::string::npos) << bad.err;
+}
+
+TEST(VntImport, ARuleOfEverySecondIsCutAtTheStepLimit) {
+    const std::string ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:s\r\n"
+                            "DTSTART:20260101T000000Z\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Tick\r\n"
+                            "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    vnt::ImportOptions o;
+    o.from = ymd("2026-01-01");
+    o.to = ymd("2026-12-31");
+    o.max_steps = 1000;
+    std::string out, why;
+    vnt::ImportSummary summary;
+    const vnt::LibicalUse libical;
+    ASSERT_TRUE(vnt::import_calendar(ics, o, out, summary, why));
+    EXPECT_TRUE(summary.stopped);
+    EXPECT_EQ(summary.occurrences, 1000);
+    EXPECT_NE(vnt::summary_text(summary, o).find("; recurrences cut after 1000 steps"), std::string::npos);
 }
 
 }  // namespace
