@@ -127,8 +127,15 @@ std::string file_text(const std::string& text, std::size_t limit, ImportSummary&
     bool cut = false;
     std::string out = utf8_to_cp437_lossy(text, std::string::npos, cut);
     if (!out.empty() && out.front() == '-') out.insert(out.begin(), ' ');
-    for (std::size_t at; (at = out.find("**END**")) != std::string::npos;)
-        out = out.substr(0, at + 5) + ' ' + out.substr(at + 5);
+    // A blank after "**END" of each end marker; the marker's last "**" may
+    // begin the next one.
+    std::string broken;
+    std::size_t from = 0;
+    for (std::size_t at; (at = out.find("**END**", from)) != std::string::npos; from = at + 5) {
+        broken.append(out, from, at + 5 - from);
+        broken += ' ';
+    }
+    out = broken + out.substr(from);
     if (out.size() > limit) {
         out.resize(limit);
         ++s.cut;
