@@ -143,9 +143,10 @@ bool read_short_block(LineCursor& in, Sink& sink) {
 
 // One block from the bytes buffered; false when the reading ends with it.
 // With `whole`, the buffer holds at least kBlockSpan bytes from the block's
-// start, so no read is held back by the end of what is buffered.
+// start, so no read is held back by the end of what is buffered. Always
+// inlined into the loop over the blocks, whichever program instantiates it.
 template <bool whole, class Sink>
-bool read_block(LineCursor& in, Sink& sink) {
+[[gnu::always_inline]] inline bool read_block(LineCursor& in, Sink& sink) {
     const auto read = [&in](std::size_t size) {
         return whole ? in.read_line_within(size) : in.read_line(size);
     };
