@@ -53,14 +53,6 @@ std::string ics_occurrences(const std::vector<std::string>& args) {
     return r.out;
 }
 
-std::string vnt_file(const std::vector<Event>& events) {
-    std::string s = "WATCHDUE data file\r\n";
-    for (const Event& e : events)
-        s += e.name + "\r\n" + e.note + "\r\n" + std::to_string(e.month) + "\r\n" +
-             std::to_string(e.day) + "\r\n" + std::to_string(e.year) + "\r\n-\r\n";
-    return s + "**END**\r\n";
-}
-
 std::string calendar_path(const std::string& name) {
     return std::string(TESTS_DIR) + "/vnt/calendars/" + name;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/event_data.h"
 #include "harness/temp_tree.h"
 
 namespace vnt_test {
@@ -32,13 +33,10 @@ struct Scratch : harness::TempTree {
     std::string path(const std::string& name) const { return (root() / name).string(); }
 };
 
-struct Event {
-    std::string name, note;
-    int month, day, year;
-};
+using Event = harness::DataEvent;
 
 // The text of an event data file holding one block per event.
-std::string vnt_file(const std::vector<Event>& events);
+inline std::string vnt_file(const std::vector<Event>& events) { return harness::event_data_file(events); }
 
 // A fixture of tests/vnt/calendars/.
 std::string calendar_path(const std::string& name);
