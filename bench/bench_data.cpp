@@ -8,6 +8,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -16,7 +17,8 @@ namespace {
 constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// One event in the given format; `n` makes its name unique.
+// One event in the given format; `n` makes its name unique. Year 0: every
+// year.
 int format_event(char* buf, std::size_t size, EventFormat format, int n, unsigned month,
                  unsigned day, int year) {
     switch (format) {
@@ -26,16 +28,19 @@ int format_event(char* buf, std::size_t size, EventFormat format, int n, unsigne
     case EventFormat::kBsdCalendar:
         return std::snprintf(buf, size, "%02u/%02u\tReview %07d Room 4\n", month, day, n);
     case EventFormat::kRemind:
+        if (year == 0)
+            return std::snprintf(buf, size, "REM %u %s MSG Review %07d Room 4\n", day,
+                                 kMonthNames[month - 1], n);
         return std::snprintf(buf, size, "REM %u %s %d MSG Review %07d Room 4\n", day,
                              kMonthNames[month - 1], year, n);
     }
     return 0;
 }
 
-}  // namespace
-
-std::uint64_t write_events(const std::string& path, EventFormat format, int count,
-                           std::chrono::year_month_day today) {
+// Writes the identifier line for the checker's format, then `count` events
+// dated by `date_of(i)`; the file's size.
+template <class DateOf>
+std::uint64_t write_file_of(const std::string& path, EventFormat format, int count, DateOf date_of) {
     using namespace std::chrono;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
@@ -45,18 +50,37 @@ std::uint64_t write_events(const std::string& path, EventFormat format, int coun
         std::fwrite(kIdentifier.data(), 1, kIdentifier.size(), f);
         size += kIdentifier.size();
     }
-    const sys_days start = sys_days(today) + days(41);
     char buf[128];
     for (int i = 0; i < count; ++i) {
-        const year_month_day date(start + days(i % 320));
-        const int past_year = 1990 + i % 20;
+        const auto [date, year_written] = date_of(i);
         const int n = format_event(buf, sizeof buf, format, i, static_cast<unsigned>(date.month()),
-                                   static_cast<unsigned>(date.day()), past_year);
+                                   static_cast<unsigned>(date.day()), year_written);
         std::fwrite(buf, 1, static_cast<std::size_t>(n), f);
         size += static_cast<std::uint64_t>(n);
     }
     if (std::fclose(f) != 0) throw std::runtime_error("cannot write " + path);
     return size;
+}
+
+}  // namespace
+
+std::uint64_t write_events(const std::string& path, EventFormat format, int count,
+                           std::chrono::year_month_day today) {
+    using namespace std::chrono;
+    const sys_days start = sys_days(today) + days(41);
+    return write_file_of(path, format, count, [&](int i) {
+        return std::pair{year_month_day(start + days(i % 320)), 1990 + i % 20};  // a past year
+    });
+}
+
+std::uint64_t write_yearly_events(const std::string& path, EventFormat format, int count,
+                                  std::chrono::year_month_day today) {
+    using namespace std::chrono;
+    return write_file_of(path, format, count, [&](int i) {
+        year_month_day d(sys_days(today) + days(i % 365));
+        if (d.month() == February && d.day() == day(29)) d = year_month_day{d.year(), March, day(1)};
+        return std::pair{d, 0};
+    });
 }
 
 void write_filler(const std::string& path, std::uint64_t bytes) {

@@ -17,6 +17,13 @@ enum class EventFormat { kWatchdue, kBsdCalendar, kRemind };
 std::uint64_t write_events(const std::string& path, EventFormat format, int count,
                            std::chrono::year_month_day today);
 
+// Writes `count` events that recur every year, each on one of the 365 days
+// from `today` on, so that every one falls due within a year: in the
+// checker's format with year 0, as calendar's MM/DD lines, as remind's
+// REM lines without a year. Returns the file's size in bytes.
+std::uint64_t write_yearly_events(const std::string& path, EventFormat format, int count,
+                                  std::chrono::year_month_day today);
+
 // A file of `bytes` pseudo-random bytes, written through to the disk.
 void write_filler(const std::string& path, std::uint64_t bytes);
 

@@ -31,7 +31,8 @@ bool apt_install(const std::vector<std::string>& packages) {
     return run_child(spec).status == 0;
 }
 
-// The programs' paths; missing ones are installed when we may.
+}  // namespace
+
 void find_peers(std::string& calendar, std::string& remind, std::string& why_not) {
     calendar = find_on_path("calendar");
     remind = find_on_path("remind");
@@ -47,6 +48,8 @@ void find_peers(std::string& calendar, std::string& remind, std::string& why_not
     calendar = find_on_path("calendar");
     remind = find_on_path("remind");
 }
+
+namespace {
 
 off_t size_of(const std::string& path) {
     struct stat st {};

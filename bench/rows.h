@@ -16,7 +16,7 @@ namespace bench {
 struct Context {
     std::string work;      // scratch directory on a disk, removed at the end
     std::string diskette;  // the built diskette folder with the example data files
-    std::string duewatch, doscmd;
+    std::string duewatch, doscmd, vnt;
     std::string esc_keys;  // a key script that answers the first wait with Esc
     int runs = 7;          // timed runs of each side
     std::chrono::year_month_day today;
@@ -41,6 +41,10 @@ PairCosts run_pair(const ChildSpec& a, const ChildSpec& b, int runs,
 
 std::vector<double> wall_of(const std::vector<ChildCost>& costs);
 
+// The paths of BSD calendar and remind; missing ones are installed with
+// apt-get when this runs as root, else `why_not` says why they are not there.
+void find_peers(std::string& calendar, std::string& remind, std::string& why_not);
+
 std::vector<Row> scan_rows(const Context& cx);
 std::vector<Row> peer_rows(const Context& cx);
 std::vector<Row> render_rows(const Context& cx);
@@ -48,5 +52,6 @@ std::vector<Row> copy_rows(const Context& cx);
 std::vector<Row> batch_rows(const Context& cx);
 std::vector<Row> wait_rows(const Context& cx);
 std::vector<Row> startup_rows(const Context& cx);
+std::vector<Row> vnt_rows(const Context& cx);
 
 }  // namespace bench

@@ -6,7 +6,7 @@
 // --dir: where the scratch directory goes (default $TMPDIR or /tmp, unless
 // that is a tmpfs; then beside this program, on a disk).
 // --only: just these rows (scan, peers, render, copy, batch, waiting,
-//         start-up).
+//         start-up, vnt).
 // --markdown: the table as Markdown, for RESULTS.md.
 #include <sys/vfs.h>
 
@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
         cx.work = make_scratch(scratch_parent(dir));
         cx.duewatch = bench::built_program("duewatch");
         cx.doscmd = bench::built_program("doscmd");
+        cx.vnt = bench::built_program("vnt");
         cx.diskette = bench::built_program("diskette");
         cx.today = bench::local_today();
         cx.esc_keys = cx.work + "/esc.keys";
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, RowFn> parts[] = {
         {"scan", bench::scan_rows},     {"peers", bench::peer_rows}, {"render", bench::render_rows},
         {"copy", bench::copy_rows},     {"batch", bench::batch_rows}, {"waiting", bench::wait_rows},
-        {"start-up", bench::startup_rows}};
+        {"start-up", bench::startup_rows}, {"vnt", bench::vnt_rows}};
     std::vector<bench::Row> rows;
     for (const auto& [name, fn] : parts) {
         if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos) continue;

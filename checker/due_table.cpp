@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <utility>
 
 namespace checker {
 namespace {
@@ -28,24 +27,26 @@ bool DueTable::allocate() {
     return true;
 }
 
-void DueTable::store(std::string_view name, std::string_view note, int16_t month, int16_t day,
-                     int16_t year, int16_t adjusted) {
-    if (full()) return;
-    DueEntry& e = *refs_[static_cast<std::size_t>(count_)];
+void set_due_entry(DueEntry& e, std::string_view name, std::string_view note, int16_t month,
+                   int16_t day, int16_t year, int16_t adjusted) {
     copy_text(e.name, name);
     copy_text(e.note, note);
     e.month = month;
     e.day = day;
     e.year = year;
     e.adjusted = adjusted;
+}
+
+void DueTable::store(std::string_view name, std::string_view note, int16_t month, int16_t day,
+                     int16_t year, int16_t adjusted) {
+    if (full()) return;
+    set_due_entry(*refs_[static_cast<std::size_t>(count_)], name, note, month, day, year, adjusted);
     ++count_;
 }
 
 void DueTable::sort() {
-    const auto n = static_cast<std::size_t>(count_);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t l = 0; l < i; ++l)
-            if (refs_[i]->adjusted < refs_[l]->adjusted) std::swap(refs_[i], refs_[l]);
+    exchange_sort(refs_.data(), static_cast<std::size_t>(count_),
+                  [](const DueEntry* e) { return e->adjusted; });
 }
 
 }  // namespace checker

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace checker {
 
@@ -16,6 +17,22 @@ struct DueEntry {
     int16_t month, day, year;
     int16_t adjusted;  // adjusted day number, the sort key
 };
+
+// Sets an entry as the table stores it: the texts copied up to a zero byte
+// and cut to their fields.
+void set_due_entry(DueEntry& e, std::string_view name, std::string_view note, int16_t month,
+                   int16_t day, int16_t year, int16_t adjusted);
+
+// The checker's exchange sort, ascending by `key` (strictly less, signed):
+// for each position, every earlier one is compared with it and the two
+// exchanged when it holds the smaller key. Its order among equal keys is the
+// one the list shows. Quadratic: the checker sorts at most 200.
+template <class Ref, class Key>
+void exchange_sort(Ref* refs, std::size_t n, Key key) {
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t l = 0; l < i; ++l)
+            if (key(refs[i]) < key(refs[l])) std::swap(refs[i], refs[l]);
+}
 
 class DueTable {
 public:

@@ -3,7 +3,7 @@
 namespace checker {
 
 bool identifier_ok(LineReader& in) {
-    return in.read_line(event_file::kIdentifierRead) == "WATCHDUE data file\r\n";
+    return in.read_line(event_file::kIdentifierRead) == event_file::kIdentifier;
 }
 
 void read_blocks(LineReader& in, OccurrenceSink& sink) {

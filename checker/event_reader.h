@@ -63,6 +63,9 @@ constexpr std::size_t kNoteRead = 52;
 constexpr std::size_t kNumberRead = 19;
 constexpr int kEntriesPerBlock = 9;
 
+// The identifier line, exactly; the event data file's first line.
+constexpr std::string_view kIdentifier = "WATCHDUE data file\r\n";
+
 // The most a block's lines can take at their read sizes.
 constexpr std::size_t kBlockSpan =
     kNameRead + kEntriesPerBlock * (kNoteRead + 3 * kNumberRead) + kNoteRead;
@@ -140,9 +143,10 @@ bool read_short_block(LineCursor& in, Sink& sink) {
 
 // One block from the bytes buffered; false when the reading ends with it.
 // With `whole`, the buffer holds at least kBlockSpan bytes from the block's
-// start, so no read is held back by the end of what is buffered.
+// start, so no read is held back by the end of what is buffered. Always
+// inlined into the loop over the blocks, whichever program instantiates it.
 template <bool whole, class Sink>
-bool read_block(LineCursor& in, Sink& sink) {
+[[gnu::always_inline]] inline bool read_block(LineCursor& in, Sink& sink) {
     const auto read = [&in](std::size_t size) {
         return whole ? in.read_line_within(size) : in.read_line(size);
     };

@@ -1,5 +1,9 @@
 #include "checker/scan.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "checker/byte_source.h"
 #include "checker/event_reader.h"
 #include "checker/line_reader.h"
@@ -37,15 +41,29 @@ private:
     DueTable& table_;
 };
 
+// The screen's message for a refused file is cleared at once; on a terminal
+// this line stays below the prompt once the terminal is handed back.
+void report_refused(const char* name, const char* why) {
+    const std::string line = std::string("duewatch: ") + name + ": " + why;
+    con::after_handback(line.c_str());
+}
+
 void scan_file(const char* name, int16_t window, const Calendar& cal, DueTable& table) {
+    errno = 0;
     dos::Stream* s = dos::open(name, "rb");
     if (!s) {
+        report_refused(name, errno != 0 ? std::strerror(errno) : "cannot be opened");
         con::stdout_print("\r\n\nError opening file %s\r\n", name);
         return;
     }
     StreamSource source(s);
-    if (!scan_source(source, window, cal, table))
+    if (!scan_source(source, window, cal, table)) {
+        const std::string why =
+            std::string("not an event data file (its first line must be \"WATCHDUE data file\" "
+                        "with CR LF line ends; \"vnt check ") + name + "\" tells more)";
+        report_refused(name, why.c_str());
         con::stdout_print("\r\n\nError reading data file (incorrect identifier)\r\n\n");
+    }
     dos::close(s);
 }
 

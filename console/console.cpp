@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/format.h"
@@ -170,6 +171,15 @@ void after_child() {
 
 void set_ended_by_break() { session().seg->ended_by_break = 1; }
 
+namespace {
+std::vector<std::string>& handback_lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+}  // namespace
+
+void after_handback(const char* line) { handback_lines().emplace_back(line).push_back('\n'); }
+
 void shutdown() {
     Session& s = session();
     // A forked copy that never became a program of its own leaves it alone.
@@ -178,10 +188,12 @@ void shutdown() {
     // Whatever the tree left running (an orphan it adopted) ends with it.
     if (s.owner) end_descendants();
     if (s.terminal) {
-        if (s.owner)
+        if (s.owner) {
             terminal_finish(*s.seg);
-        else
+            for (const std::string& line : handback_lines()) write_all(2, line.data(), line.size());
+        } else {
             terminal_flush(*s.seg);
+        }
         return;
     }
     if (!s.owner) return;

@@ -99,6 +99,12 @@ void set_ended_by_break();
 // final screen). Idempotent; dos::end_program and normal exit call it.
 void shutdown();
 
+// Keeps a line for standard error that the tree's first program writes once
+// it has handed the terminal back, so that it stays readable below the
+// prompt; without a terminal, or in a program that the tree started, it is
+// dropped (the screen is the record there).
+void after_handback(const char* line);
+
 // A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.
 bool break_pending();
 // Reads what the terminal has sent so far without waiting (a Ctrl-C among it

@@ -14,7 +14,8 @@ endif()
 
 set(expected share/doc/duewatch/copyright share/doc/duewatch/changelog.gz
              share/duewatch/DUEWATCH.VNT share/duewatch/CALENDAR.VNT
-             lib/duewatch/diskette/PLNSETUP.EXE lib/duewatch/diskette/INSTALL.BAT)
+             lib/duewatch/diskette/PLNSETUP.EXE lib/duewatch/diskette/INSTALL.BAT
+             share/bash-completion/completions/vnt)
 foreach(p ${PROGRAMS})
   list(APPEND expected bin/${p} share/man/man1/${p}.1.gz)
 endforeach()
@@ -25,6 +26,14 @@ foreach(f ${expected})
 endforeach()
 if(EXISTS ${STAGE}/share/duewatch/diskette)
   message(FATAL_ERROR "the diskette, which holds executables, is under share/")
+endif()
+
+# The installed vnt from PATH on the installed example files.
+execute_process(COMMAND env PATH=${STAGE}/bin vnt check DUEWATCH.VNT CALENDAR.VNT
+                WORKING_DIRECTORY ${STAGE}/share/duewatch
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed vnt check ended with ${rc}:\n${out}${err}")
 endif()
 
 file(GLOB_RECURSE stray ${STAGE}/lib/duewatch/diskette/*.cmake)

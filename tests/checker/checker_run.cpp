@@ -2,14 +2,6 @@
 
 namespace checker_test {
 
-std::string vnt(const std::vector<Event>& events) {
-    std::string s = "WATCHDUE data file\r\n";
-    for (const Event& e : events)
-        s += e.name + "\r\n" + e.note + "\r\n" + std::to_string(e.month) + "\r\n" +
-             std::to_string(e.day) + "\r\n" + std::to_string(e.year) + "\r\n-\r\n";
-    return s + "**END**\r\n";
-}
-
 harness::Result run_checker(const ScratchDir& dir, std::vector<std::string> args,
                             std::vector<std::string> keys, const std::string& date,
                             const std::string& stdout_file) {

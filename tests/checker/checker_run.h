@@ -4,18 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "harness/event_data.h"
 #include "harness/headless.h"
 #include "harness/temp_tree.h"
 
 namespace checker_test {
 
-struct Event {
-    std::string name, note;
-    int month, day, year;
-};
+using Event = harness::DataEvent;
 
 // The text of an event data file holding one block per event.
-std::string vnt(const std::vector<Event>& events);
+inline std::string vnt(const std::vector<Event>& events) { return harness::event_data_file(events); }
 
 // A scratch folder for data files, removed with its contents when it goes.
 struct ScratchDir : harness::TempTree {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/event_reader.h"
+#include "checker/event_walk.h"
 #include "memory_source.h"
 #include "reference_reader.h"
 
@@ -268,6 +269,63 @@ TEST(BlockReader, AnEndAtAnyByteOfTheLastBlocks) {
         for (const std::size_t piece : {kWholeBuffers, std::size_t{4093}})
             ASSERT_EQ(read_file(shorter, 1000000, piece).entries, expected)
                 << "cut by " << cut << ", pieces of " << piece;
+    }
+}
+
+// The plain walk that vnt reports from: the same entries as the reader, and
+// every read where the data says it is.
+class Walk : public checker::EventWalker {
+public:
+    Walk(const std::string& data, std::size_t capacity) : data_(data), capacity_(capacity) {}
+    std::vector<std::string> entries;
+    std::size_t next_offset = 0;
+    bool ok = true;
+    void line(const checker::WalkedLine& l) override {
+        ok = ok && l.offset == next_offset && l.number == line_number_ &&
+             data_.compare(l.offset, l.bytes.size(), l.bytes) == 0 && l.bytes.size() <= checker::read_size_of(l.role) &&
+             l.cut == (l.bytes.size() == checker::read_size_of(l.role) && l.bytes.back() != '\n' &&
+                       l.offset + l.bytes.size() < data_.size());
+        next_offset = l.offset + l.bytes.size();
+        line_number_ += std::count(l.bytes.begin(), l.bytes.end(), '\n');
+    }
+    void entry(const checker::Occurrence& e, long) override {
+        if (entries.size() < capacity_ || !full_before_block_)
+            entries.push_back(reference::entry_text(std::string(e.name()), std::string(e.note()),
+                                                    e.month, e.day, e.year));
+    }
+    bool full() const override {
+        full_before_block_ = entries.size() >= capacity_;
+        return full_before_block_;
+    }
+
+private:
+    const std::string& data_;
+    std::size_t capacity_;
+    mutable bool full_before_block_ = false;
+    long line_number_ = 1;
+};
+
+TEST(EventWalk, GivesTheReadersEntriesAndEveryReadInPlace) {
+    std::mt19937 rng(1512);
+    for (int round = 0; round < 8; ++round) {
+        const std::string file = random_file(rng, 3000);
+        const std::size_t capacity = round % 4 == 3 ? 1 + rng() % 50 : 1000000;
+        MemorySource src(file, 4093);
+        Walk walk(file, capacity);
+        const checker::WalkResult r = checker::walk_event_file(src, walk);
+        std::vector<std::string> expected = reference::entries(file, capacity);
+        // The walk hands on a block's entries past the capacity, as the
+        // reader hands them to a full sink; the reference drops them.
+        walk.entries.resize(std::min(walk.entries.size(), expected.size() + 9));
+        ASSERT_GE(walk.entries.size(), expected.size());
+        walk.entries.resize(expected.size());
+        EXPECT_EQ(walk.entries, expected) << "round " << round;
+        EXPECT_TRUE(walk.ok) << "round " << round;
+        if (r.stop == checker::WalkStop::kEndMarker) {
+            EXPECT_NE(file.substr(r.offset, 42).find("**END**"), std::string::npos);
+        } else if (r.stop == checker::WalkStop::kEndOfData) {
+            EXPECT_EQ(r.offset, file.size());
+        }
     }
 }
 

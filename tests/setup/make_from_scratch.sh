@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # make_from_scratch.sh SOURCE WORK: the README's `make run` in a build folder
 # of its own with the test libraries out of reach (GoogleTest not found,
-# pkg-config seeing no libvterm). A configure that failed, and one
+# pkg-config seeing every library but libvterm). A configure that failed, and one
 # interrupted half-way, are both done again by the next make; make run then
 # builds without any test library and shows the checker's first screen.
 set -uo pipefail
 src=${1:?source folder}
 work=${2:?scratch folder}
 rm -rf "$work"
-mkdir -p "$work/no-pkgconfig"
+mkdir -p "$work/pkgconfig"
 build=$work/build
 hide="-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON"
-export PKG_CONFIG_LIBDIR=$work/no-pkgconfig
+# pkg-config's own folders, every file but libvterm's linked into one.
+IFS=: read -r -a pc_dirs <<<"$(pkg-config --variable pc_path pkg-config)"
+for dir in "${pc_dirs[@]}"; do
+  for pc in "$dir"/*.pc; do
+    [ -e "$pc" ] && [ "${pc##*/}" != vterm.pc ] && [ ! -e "$work/pkgconfig/${pc##*/}" ] &&
+      ln -s "$pc" "$work/pkgconfig/"
+  done
+done
+export PKG_CONFIG_LIBDIR=$work/pkgconfig
 fail() { echo "FAILED: $*" >&2; exit 1; }
 mk() { make -C "$src" --no-print-directory BUILD="$build" JOBS=4 "$@"; }
 

@@ -1,0 +1,85 @@
+// vnt as a command: help, version, usage errors (status 2, "vnt: ..." on
+// standard error), files that cannot be used (status 1).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vnt_run.h"
+
+namespace vnt_test {
+namespace {
+
+TEST(VntCommandLine, HelpAndVersion) {
+    const Outcome help = vnt({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"check", "list", "add", "export", "import"}) {
+        EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+        const Outcome own = vnt({command, "--help"});
+        EXPECT_EQ(own.status, 0) << command;
+        EXPECT_EQ(own.out.rfind(std::string("Usage: vnt ") + command, 0), 0u) << own.out;
+        EXPECT_EQ(own.err, "");
+    }
+    const Outcome version = vnt({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vnt 1.", 0), 0u) << version.out;
+}
+
+TEST(VntCommandLine, BadUsageIsStatusTwoWithAMessage) {
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{}, "vnt: no command given\n"},
+        {{"frobnicate"}, "vnt: unknown command 'frobnicate'\n"},
+        {{"--frob"}, "vnt: unknown option '--frob'\n"},
+        {{"list", "--frob", "x.vnt"}, "vnt: unknown option '--frob'\n"},
+        {{"list", "-q", "x.vnt"}, "vnt: unknown option '-q'\n"},
+        {{"list", "--days"}, "vnt: option '--days' needs a value\n"},
+        {{"list", "--days", "366", "x.vnt"}, "vnt: --days takes a number of days from 0 to 365, not '366'\n"},
+        {{"list", "--days=-1", "x.vnt"}, "vnt: --days takes a number of days from 0 to 365, not '-1'\n"},
+        {{"list", "--date", "2027-02-29", "x.vnt"}, "vnt: --date takes a date as YYYY-MM-DD, not '2027-02-29'\n"},
+        {{"list"}, "vnt: no event data file given\n"},
+        {{"check"}, "vnt: no event data file given\n"},
+        {{"add", "x.vnt", "--date", "1/1"}, "vnt: --name is missing\n"},
+        {{"add", "x.vnt", "a.vnt", "-n", "a", "-d", "1/1"}, "vnt: one event data file at a time\n"},
+        {{"export", "--alarm", "x", "a.vnt"}, "vnt: --alarm takes a number of days from 0 to 365, not 'x'\n"},
+        {{"import", "a.ics", "b.ics"}, "vnt: one calendar file at a time\n"},
+        {{"import", "--from", "2026-05-01", "--to", "2026-04-30", "a.ics"}, "vnt: --to is before --from\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = vnt(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.message);
+        EXPECT_NE(r.err.find("Try 'vnt"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(VntCommandLine, AFileThatCannotBeUsedIsStatusOne) {
+    Scratch dir;
+    dir.write("lf.vnt", "WATCHDUE data file\n");
+    dir.dir("folder.vnt");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"list", "missing.vnt"}, "vnt: missing.vnt: No such file or directory\n"},
+        {{"list", "folder.vnt"}, "vnt: folder.vnt: Is a directory\n"},
+        {{"list", "lf.vnt"}, "vnt: lf.vnt: not an event data file ('vnt check lf.vnt' tells more)\n"},
+        {{"check", "missing.vnt"}, "vnt: missing.vnt: No such file or directory\n"},
+        {{"export", "lf.vnt"}, "vnt: lf.vnt: not an event data file ('vnt check lf.vnt' tells more)\n"},
+        {{"import", "missing.ics"}, "vnt: missing.ics: No such file or directory\n"},
+        {{"import", "lf.vnt"}, "vnt: lf.vnt: not an iCalendar file\n"},
+        {{"add", "lf.vnt", "-n", "x", "-d", "1/2"},
+         "vnt: lf.vnt: not an event data file ('vnt check lf.vnt' tells more); nothing was added\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = vnt(c.args, dir.root().string());
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.err, c.message);
+    }
+}
+
+}  // namespace
+}  // namespace vnt_test

@@ -1,0 +1,107 @@
+#include "vnt/cli.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace vnt {
+
+void complain(const std::string& message) {
+    const std::string line = "vnt: " + message + "\n";
+    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+}
+
+int usage_error(const std::string& command, const std::string& message) {
+    complain(message);
+    const std::string help = command.empty() ? "vnt --help" : "vnt " + command + " --help";
+    std::fprintf(stderr, "Try '%s' for more information.\n", help.c_str());
+    return kUsage;
+}
+
+bool parse_number(std::string_view text, long min, long max, long& value) {
+    if (text.empty() || text.size() > 9) return false;
+    long v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v < min || v > max) return false;
+    value = v;
+    return true;
+}
+
+Parsed parse_options(int argc, char** argv, const char* shorts, const option* table) {
+    constexpr int kHelp = 0x10000;
+    std::vector<option> all;
+    for (const option* o = table; o->name; ++o) all.push_back(*o);
+    all.push_back({"help", no_argument, nullptr, kHelp});
+    all.push_back({nullptr, 0, nullptr, 0});
+    // "+" is not used: options may follow the operands, GNU style; ":" makes
+    // a missing argument its own case.
+    const std::string spec = std::string(":") + shorts;
+
+    Parsed p;
+    optind = 0;  // a fresh scan for each command
+    opterr = 0;
+    for (;;) {
+        int index = -1;
+        const int c = getopt_long(argc, argv, spec.c_str(), all.data(), &index);
+        if (c == -1) break;
+        if (c == kHelp) {
+            p.help = true;
+        } else if (c == '?' || c == ':') {
+            const char* arg = argv[optind - 1];
+            std::string name = optopt != 0 && std::strncmp(arg, "--", 2) != 0
+                                   ? std::string("-") + static_cast<char>(optopt)
+                                   : std::string(arg).substr(0, std::string(arg).find('='));
+            if (p.error.empty())
+                p.error = c == ':' ? "option '" + name + "' needs a value"
+                                   : "unknown option '" + name + "'";
+        } else {
+            p.options.push_back({c, optarg ? optarg : ""});
+        }
+    }
+    for (int i = optind; i < argc; ++i) p.operands.emplace_back(argv[i]);
+    return p;
+}
+
+int help_or_usage(const Parsed& p, const std::string& command, const char* help) {
+    if (p.help) {
+        std::fputs(help, stdout);
+        return kOk;
+    }
+    return p.error.empty() ? -1 : usage_error(command, p.error);
+}
+
+std::string date_usage(const std::string& option, const std::string& value) {
+    return option + " takes a date as YYYY-MM-DD, not '" + value + "'";
+}
+
+std::string version_text() {
+    return std::string("vnt ") + VNT_VERSION +
+           "\nEvent data files for the rest of Linux: the reminder checker's reader and "
+           "calendar, with libical for iCalendar.\n";
+}
+
+std::string main_help() {
+    return "Usage: vnt COMMAND [OPTION]... FILE...\n"
+           "Check, list and add to the reminder checker's event data files (.VNT), and\n"
+           "take them to and from iCalendar (.ics).\n"
+           "\n"
+           "Commands:\n"
+           "  check FILE...          report what the checker would misread, line by line\n"
+           "  list FILE...           list what falls due, as text or JSON\n"
+           "  add FILE --name TEXT --date MM/DD[/YYYY] [--note TEXT]\n"
+           "                         add an event, creating the file if need be\n"
+           "  export FILE...         write the entries as an iCalendar file\n"
+           "  import FILE.ics        write a calendar's events as an event data file\n"
+           "\n"
+           "Options:\n"
+           "  --help                 this help; 'vnt COMMAND --help' for a command's own\n"
+           "  --version              the version\n"
+           "\n"
+           "Exit status: 0 all well, 1 problems found or a file could not be used,\n"
+           "2 bad usage. The manual page vnt(1) says more.\n";
+}
+
+}  // namespace vnt

@@ -1,0 +1,65 @@
+// Host files for vnt: reading a file through the checker's byte source, and
+// replacing a file whole (a new file in the same directory, synced, renamed
+// into place), so that a reader always finds the old file or the new one.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "checker/byte_source.h"
+
+namespace vnt {
+
+// Reads a file descriptor in the reader's block size; a read error ends
+// the data and is kept.
+class FdSource : public checker::ByteSource {
+public:
+    explicit FdSource(int fd) : fd_(fd) {}
+    std::size_t read(char* buf, std::size_t size) override;
+    int error() const { return error_; }  // errno of a failed read, or 0
+
+private:
+    int fd_;
+    int error_ = 0;
+};
+
+// Opens a file for reading: its descriptor, or -1 with the reason in `why`
+// ("No such file or directory", "Is a directory").
+int open_input(const std::string& path, std::string& why);
+
+// The whole file, or false with the reason.
+bool read_whole(const std::string& path, std::string& out, std::string& why);
+
+// Puts `content` in place of the file at `path` (which need not exist): a
+// symbolic link is followed, the old file's permissions are kept (a new file
+// gets 0666 less the umask), and on any error nothing is changed.
+bool replace_file(const std::string& path, const std::string& content, std::string& why);
+
+// Reads the file at `path` (absent: `exists` false), lets `change` make the
+// new content, and puts it in place, holding a lock on the file meanwhile so
+// that two updates at once both land. `change` returns false to leave the
+// file alone, with the reason in its last argument.
+using FileChange = std::function<bool(bool exists, const std::string& old, std::string& out,
+                                      std::string& why)>;
+bool update_file(const std::string& path, const FileChange& change, std::string& why);
+
+// Writes all of `data` to standard output; false with the reason.
+bool write_stdout(const std::string& data, std::string& why);
+
+// Writes `data` in place of the file `path` (replace_file), or to standard
+// output when `path` is empty; false after the complaint on standard error.
+bool write_output(const std::string& path, const std::string& data);
+
+// The bytes of a text, for the checker's reader.
+class TextSource : public checker::ByteSource {
+public:
+    explicit TextSource(std::string_view data) : data_(data) {}
+    std::size_t read(char* buf, std::size_t size) override;
+
+private:
+    std::string_view data_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace vnt

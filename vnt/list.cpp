@@ -1,0 +1,171 @@
+// vnt list: every occurrence due within N days, in the checker's order.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "checker/due_table.h"
+#include "vnt/cli.h"
+#include "vnt/commands.h"
+#include "vnt/dates.h"
+#include "vnt/event_files.h"
+#include "vnt/text.h"
+
+namespace vnt {
+namespace {
+
+// The checker's sort takes quadratic time; beyond this many occurrences
+// the list is sorted soonest first, file order among equals.
+constexpr std::size_t kExchangeSortMax = 5000;
+constexpr std::size_t kCheckerFiles = 5;
+constexpr long kDefaultDays = 30, kMaxDays = 365;
+
+struct Listed {
+    checker::DueEntry entry;
+    std::size_t file;
+};
+
+// Keeps each occurrence due within the window, as the checker's scan does,
+// but without the due table's limit.
+class Collect {
+public:
+    Collect(const checker::Calendar& cal, int16_t window, std::vector<Listed>& out)
+        : cal_(cal), window_(window), out_(out) {}
+    void set_file(std::size_t file) { file_ = file; }
+    bool full() const { return false; }
+    [[gnu::always_inline]] void take(const checker::Occurrence& e) {
+        if (const auto adjusted = cal_.due(window_, e.month, e.day, e.year)) {
+            Listed& l = out_.emplace_back();
+            checker::set_due_entry(l.entry, e.name(), e.note(), e.month, e.day, e.year, *adjusted);
+            l.file = file_;
+        }
+    }
+
+private:
+    const checker::Calendar& cal_;
+    int16_t window_;
+    std::vector<Listed>& out_;
+    std::size_t file_ = 0;
+};
+
+const char kHelp[] =
+    "Usage: vnt list [--days N] [--date YYYY-MM-DD] [--json] FILE...\n"
+    "List every occurrence in the event data files that falls due within N days\n"
+    "from today, in the order the checker shows them, one a line:\n"
+    "  YYYY-MM-DD  DAYS  NAME: NOTE\n"
+    "\n"
+    "  -d, --days N            the window: 0 to 365 days (default 30)\n"
+    "      --date YYYY-MM-DD   count from this date instead of today\n"
+    "  -j, --json              one JSON array of {\"name\", \"note\", \"date\", \"days\",\n"
+    "                          \"file\"} objects, texts in UTF-8\n"
+    "      --help              this help\n"
+    "\n"
+    "Unlike the checker, vnt lists more than 200 occurrences and reads more than\n"
+    "five files; a note on standard error says when the checker would not show\n"
+    "them all. Exit status: 0, or 1 when a file could not be read.\n";
+
+void append_text_line(std::string& out, const std::string& date, int days, const Listed& l) {
+    out += date;
+    char buf[16];
+    if (days == 0)
+        out += "  today  ";
+    else {
+        std::snprintf(buf, sizeof buf, "  %5d  ", days);
+        out += buf;
+    }
+    out += cp437_to_utf8(l.entry.name);
+    if (l.entry.note[0] != '\0') {
+        out += ": ";
+        out += cp437_to_utf8(l.entry.note);
+    }
+    out += '\n';
+}
+
+void append_json_object(std::string& out, const std::string& date, int days, const Listed& l,
+                        const std::string& file) {
+    out += "{\"name\": ";
+    append_json_string(out, cp437_to_utf8(l.entry.name));
+    out += ", \"note\": ";
+    append_json_string(out, cp437_to_utf8(l.entry.note));
+    out += ", \"date\": \"" + date + "\", \"days\": " + std::to_string(days) + ", \"file\": ";
+    append_json_string(out, file);
+    out += '}';
+}
+
+}  // namespace
+
+int list_command(int argc, char** argv) {
+    enum { kDays = 'd', kJson = 'j', kDate = 1 };
+    static const option kOptions[] = {{"days", required_argument, nullptr, kDays},
+                                      {"json", no_argument, nullptr, kJson},
+                                      {"date", required_argument, nullptr, kDate},
+                                      {nullptr, 0, nullptr, 0}};
+    const Parsed p = parse_options(argc, argv, "d:j", kOptions);
+    if (const int end = help_or_usage(p, "list", kHelp); end >= 0) return end;
+    long days = kDefaultDays;
+    bool json = false;
+    Date today = local_today();
+    for (const ParsedOption& o : p.options) {
+        if (o.id == kDays && !parse_number(o.value, 0, kMaxDays, days))
+            return usage_error("list", "--days takes a number of days from 0 to 365, not '" +
+                                           o.value + "'");
+        if (o.id == kJson) json = true;
+        if (o.id == kDate) {
+            const auto d = parse_iso_date(o.value);
+            if (!d) return usage_error("list", date_usage("--date", o.value));
+            today = *d;
+        }
+    }
+    if (p.operands.empty()) return usage_error("list", "no event data file given");
+
+    const checker::Calendar cal = calendar_on(today);
+    std::vector<Listed> listed;
+    Collect collect(cal, static_cast<int16_t>(days), listed);
+    int status = kOk;
+    for (std::size_t i = 0; i < p.operands.size(); ++i) {
+        collect.set_file(i);
+        if (!read_event_file(p.operands[i], collect)) status = kProblems;
+    }
+
+    std::vector<const Listed*> order(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) order[i] = &listed[i];
+    const auto key = [](const Listed* l) { return l->entry.adjusted; };
+    if (order.size() <= kExchangeSortMax) {
+        checker::exchange_sort(order.data(), order.size(), key);
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+                         [&](const Listed* a, const Listed* b) { return key(a) < key(b); });
+        complain("note: more than " + std::to_string(kExchangeSortMax) +
+                 " occurrences, listed soonest first and in file order on the same day, "
+                 "not in the checker's order among them");
+    }
+    if (listed.size() > static_cast<std::size_t>(checker::DueTable::kCapacity))
+        complain("note: " + std::to_string(listed.size()) +
+                 " occurrences are due; the checker shows only the first 200 it reads");
+    if (p.operands.size() > kCheckerFiles) complain("note: the checker reads at most five files");
+
+    // The dates of the window's days, made once.
+    std::vector<std::string> dates(static_cast<std::size_t>(days) + 1);
+    for (std::size_t d = 0; d < dates.size(); ++d)
+        dates[d] = iso_text(due_date(today, static_cast<int>(d)));
+
+    std::string out;
+    out.reserve(order.size() * 64 + 4);
+    if (json) out += "[";
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const Listed& l = *order[i];
+        const int remaining = l.entry.adjusted - cal.today();
+        const std::string& date = dates[static_cast<std::size_t>(remaining)];
+        if (json) {
+            out += i == 0 ? "\n" : ",\n";
+            append_json_object(out, date, remaining, l, p.operands[l.file]);
+        } else {
+            append_text_line(out, date, remaining, l);
+        }
+    }
+    if (json) out += order.empty() ? "]\n" : "\n]\n";
+    return write_output("", out) ? status : kProblems;
+}
+
+}  // namespace vnt

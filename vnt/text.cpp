@@ -1,0 +1,104 @@
+#include "vnt/text.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "console/cp437.h"
+
+namespace vnt {
+
+std::string cp437_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        if (c == '\0') break;
+        con::append_utf8(out, con::cp437_to_unicode(static_cast<uint8_t>(c)));
+    }
+    return out;
+}
+
+char32_t next_utf8(std::string_view text, std::size_t& pos) {
+    const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
+    const uint8_t b = byte(pos);
+    std::size_t len = 0;
+    char32_t cp = 0, least = 0;
+    if (b < 0x80) {
+        ++pos;
+        return b;
+    } else if ((b & 0xE0) == 0xC0) {
+        len = 2, cp = b & 0x1F, least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        len = 3, cp = b & 0x0F, least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        len = 4, cp = b & 0x07, least = 0x10000;
+    }
+    if (len == 0 || pos + len > text.size()) {
+        ++pos;
+        return 0xFFFD;
+    }
+    for (std::size_t i = 1; i < len; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(pos + i) & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++pos;
+        return 0xFFFD;
+    }
+    pos += len;
+    return cp;
+}
+
+int cp437_byte(char32_t c) { return con::unicode_to_cp437(c); }
+
+std::string utf8_to_cp437_lossy(std::string_view text, std::size_t limit, bool& cut) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = next_utf8(text, pos);
+        if (c == '\r' || c == '\n' || c == '\t') {
+            out += ' ';
+        } else {
+            const int b = cp437_byte(c);
+            out += b < 0 ? '?' : static_cast<char>(b);
+        }
+    }
+    cut = out.size() > limit;
+    if (cut) out.resize(limit);
+    return out;
+}
+
+bool looks_like_utf8(std::string_view bytes) {
+    bool multi = false;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t at = pos;
+        const char32_t c = next_utf8(bytes, pos);
+        if (pos - at > 1) multi = true;
+        else if (c == 0xFFFD) return false;
+    }
+    return multi;
+}
+
+void append_json_string(std::string& out, std::string_view text) {
+    out += '"';
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        const char32_t c = next_utf8(text, pos);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+            out += buf;
+        } else if (c == 0xFFFD && pos - at == 1) {
+            out += "\xEF\xBF\xBD";
+        } else {
+            out.append(text.substr(at, pos - at));
+        }
+    }
+    out += '"';
+}
+
+}  // namespace vnt
