@@ -258,7 +258,7 @@ void KeyDecoder::finish_csi(uint8_t final_byte, std::vector<int>& out) {
     case '^': mods.ctrl = true; break;
     case '@': mods.ctrl = mods.shift = true; break;
     case 'Z':
-        if (text.empty() && !alt_) out.push_back(pc::kShiftTab);
+        if (text.empty()) emit(pc::kShiftTab, out);
         return;
     case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift and a cursor key
         if (!text.empty()) return;
