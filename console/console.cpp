@@ -158,6 +158,8 @@ void before_child() {
 
 void after_child() {
     Session& s = session();
+    // Taken out of the segment at once: a program that never asks for the
+    // break (the installer's test run) must not pass it on to its parent.
     s.child_broke = s.seg->ended_by_break != 0;
     s.seg->ended_by_break = 0;
     if (s.terminal && s.seg->active_pid == 0) {

@@ -43,6 +43,10 @@ struct WindowInfo {
 // operation calls it on first use, so a program may also rely on that.
 void init();
 
+// True when a program of a tree with a screen started this one, so that
+// init() attaches to that screen instead of making one. Needs no init().
+bool started_in_tree();
+
 // Window and cursor.
 void set_window(int left, int top, int right, int bottom);  // ignored unless valid
 WindowInfo window_info();

@@ -19,8 +19,9 @@ namespace con {
 
 namespace {
 
-// Reads standard input until it gives at least one key or ends. It is no
-// terminal but a pipe or a file, whose lines end with a line feed: Enter.
+// Reads standard input until it gives at least one key or ends. It is a
+// pipe, a file, or a terminal in line mode (TERM dumb or unset), whose lines
+// end with a line feed: Enter.
 bool keys_from_stdin(Segment& seg) {
     static KeyDecoder decoder(KeyDecoder::Source::kLines);
     std::vector<int> keys;

@@ -99,6 +99,18 @@ bool modifiers_from(int param, pc::Modifiers* m) {
     return true;
 }
 
+// The key of "CSI n ~", or of rxvt's "CSI n $", "^" and "@" (Shift, Ctrl,
+// both), which take no modifier parameter; -1 for any other form.
+int tilde_form_key(uint8_t final_byte, const Params& p, pc::Modifiers* mods) {
+    if (!p.has_first) return -1;
+    if (final_byte != '~') {
+        if (p.has_second) return -1;
+        mods->shift = final_byte != '^';
+        mods->ctrl = final_byte != '$';
+    }
+    return tilde_key(p.first);
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<int>& out) {
@@ -154,10 +166,7 @@ void KeyDecoder::ground(uint8_t b, std::vector<int>& out) {
         emit(key::kEnter, out);
         after_cr_ = source_ == Source::kLines;
     } else if (b == '\n') {
-        if (was_cr)
-            alt_ = false;
-        else
-            emit(source_ == Source::kLines ? key::kEnter : '\n', out);
+        if (!was_cr) emit(source_ == Source::kLines ? key::kEnter : '\n', out);
     } else if (b == 0x7F || b == 0x08) {
         emit(key::kBackspace, out);
     } else if (b == 0) {
@@ -253,12 +262,11 @@ void KeyDecoder::finish_csi(uint8_t final_byte, std::vector<int>& out) {
     if (!parse_params(text, &p) || (p.has_second && !modifiers_from(p.second, &mods))) return;
     int plain = -1;
     switch (final_byte) {
-    case '~': break;
-    case '$': mods.shift = true; break;  // rxvt: Shift, Ctrl, Ctrl-Shift
-    case '^': mods.ctrl = true; break;
-    case '@': mods.ctrl = mods.shift = true; break;
+    case '~': case '$': case '^': case '@':
+        plain = tilde_form_key(final_byte, p, &mods);
+        break;
     case 'Z':
-        if (text.empty() && !alt_) out.push_back(pc::kShiftTab);
+        if (text.empty()) emit(pc::kShiftTab, out);
         return;
     case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift and a cursor key
         if (!text.empty()) return;
@@ -268,10 +276,6 @@ void KeyDecoder::finish_csi(uint8_t final_byte, std::vector<int>& out) {
     default:
         if (!p.has_first || p.first == 1) plain = letter_key(final_byte);
         break;
-    }
-    if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
-        if (!p.has_first || (final_byte != '~' && p.has_second)) return;
-        plain = tilde_key(p.first);
     }
     if (plain >= 0) finish_key(plain, mods, out);
 }

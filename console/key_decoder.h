@@ -26,9 +26,10 @@ public:
     static constexpr int kEscTimeoutMs = 25;
 
     // A terminal in raw mode sends a carriage return for Enter; a line feed
-    // is Ctrl-J (10). Text from a pipe or a file ends its lines with a line
-    // feed, which is Enter there, as is a carriage return and the line feed
-    // right after it together; an Esc at the end of a line is Esc.
+    // is Ctrl-J (10). Lines of text (a pipe, a file, or a terminal in line
+    // mode, TERM dumb or unset) end with a line feed, which is Enter there,
+    // as is a carriage return and the line feed right after it together; an
+    // Esc at the end of a line is Esc.
     enum class Source { kTerminal, kLines };
 
     explicit KeyDecoder(Source source = Source::kTerminal) : source_(source) {}

@@ -23,11 +23,11 @@ constexpr NamedKey kNames[] = {
     {"Tab", key::kTab},    {"Home", key::kHome},   {"End", key::kEnd},
     {"PgUp", key::kPgUp},  {"PgDn", key::kPgDn},   {"Up", key::kUp},
     {"Down", key::kDown},  {"Left", key::kLeft},   {"Right", key::kRight},
-    {"Ins", key::kInsert}, {"Del", key::kDelete},  {"C-c", 3},
-    {"lt", '<'},           {"F1", key::kF1},       {"F2", key::kF1 + 1},
-    {"F3", key::kF1 + 2},  {"F4", key::kF1 + 3},   {"F5", key::kF1 + 4},
-    {"F6", key::kF1 + 5},  {"F7", key::kF1 + 6},   {"F8", key::kF1 + 7},
-    {"F9", key::kF1 + 8},  {"F10", key::kF10},
+    {"Ins", key::kInsert}, {"Del", key::kDelete},  {"lt", '<'},
+    {"F1", key::kF1},      {"F2", key::kF1 + 1},   {"F3", key::kF1 + 2},
+    {"F4", key::kF1 + 3},  {"F5", key::kF1 + 4},   {"F6", key::kF1 + 5},
+    {"F7", key::kF1 + 6},  {"F8", key::kF1 + 7},   {"F9", key::kF1 + 8},
+    {"F10", key::kF10},    {"Nul", pc::kNul},      {"S-Tab", pc::kShiftTab},
 };
 
 int plain_named_key(std::string_view name) {
@@ -36,11 +36,11 @@ int plain_named_key(std::string_view name) {
     return -1;
 }
 
-// "A-x" (Alt and a key), "C-x" (Ctrl and a letter, or Ctrl and a named
-// key), "S-Tab" and "S-F1" (Shift), "Nul" (Ctrl-@).
+// A name of the table, "Nul" (Ctrl-@) and "S-Tab" among them; "A-x" (Alt
+// and a key), "C-x" (Ctrl and a letter, or Ctrl and a named key), "S-F1"
+// (Shift and a named key).
 int named_key(std::string_view name) {
-    if (name == "Nul") return pc::kNul;
-    if (name == "S-Tab") return pc::kShiftTab;
+    if (const int plain = plain_named_key(name); plain >= 0) return plain;
     if (name.size() > 2 && name[1] == '-' && (name[0] == 'A' || name[0] == 'C' || name[0] == 'S')) {
         const std::string_view rest = name.substr(2);
         const char held = name[0];
@@ -54,7 +54,7 @@ int named_key(std::string_view name) {
         if (plain < 256) return held == 'A' && plain > 0 ? pc::alt_key(plain) : -1;
         return pc::modified_key(plain, pc::Modifiers{held == 'S', held == 'C', held == 'A'});
     }
-    return plain_named_key(name);
+    return -1;
 }
 
 }  // namespace

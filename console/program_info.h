@@ -6,12 +6,17 @@
 
 namespace con {
 
-// "NAME VERSION" and a line feed, on standard output.
-void print_version(const char* name);
+// Writes `help` and the lines on these two options and the manual page
+// NAME(1) on standard output. Returns the exit status: 0 when it was
+// written, 1 when the write failed (a full disk, for one).
+int write_help(const char* name, const char* help);
 
-// Ends the program with status 0 after writing `help` and the lines on
-// these two options and the manual page (for --help) or the version (for
-// --version) when that is the only argument; otherwise returns.
+// "NAME VERSION" and a line feed, on standard output; the status as above.
+int write_version(const char* name);
+
+// Ends the program with the status of write_help (for --help) or
+// write_version (for --version) when that is the only argument; otherwise
+// returns.
 void answer_info_option(int argc, const char* const* argv, const char* name, const char* help);
 
 }  // namespace con

@@ -11,6 +11,8 @@
 #include <new>
 #include <string>
 
+#include "console/console.h"
+
 namespace con {
 
 bool Segment::push_key(int code) {
@@ -98,6 +100,13 @@ Segment* create_new() {
 }
 
 }  // namespace
+
+bool started_in_tree() {
+    Segment* seg = attach_existing();
+    if (seg == nullptr) return false;
+    munmap(seg, sizeof(Segment));
+    return true;
+}
 
 Segment* open_segment(bool* created) {
     if (Segment* seg = attach_existing()) {

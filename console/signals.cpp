@@ -93,26 +93,26 @@ void on_fatal(int sig) {
     raise(sig);
 }
 
-// The signals that end a program; one arriving while the handler of another
-// runs waits, so the tree is ended once.
-constexpr int kEnding[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-                           SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT};
+// The signals that end a program by default: those it always takes over,
+// and the rest, taken over only where nothing else has claimed them (a
+// profiler's SIGPROF).
+constexpr int kEndingClaimed[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                                  SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU};
+constexpr int kEndingIfDefault[] = {SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT};
 
-// Installs `fn` for `sig` unless the signal is ignored: a program started
-// under nohup, or in the background, keeps ignoring what its parent ignored.
-// With `only_default`, a handler that someone installed before stays.
-void handle(int sig, void (*fn)(int), int flags, bool only_default = false) {
+// Installs `fn` for `sig`, with `blocked` held back while it runs, unless the
+// signal is ignored: a program started under nohup, or in the background,
+// keeps ignoring what its parent ignored. With `only_default`, a handler that
+// someone installed before stays.
+void handle(int sig, void (*fn)(int), int flags, const sigset_t& blocked,
+            bool only_default = false) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) == 0 &&
         (old.sa_handler == SIG_IGN || (only_default && old.sa_handler != SIG_DFL)))
         return;
     struct sigaction sa {};
     sa.sa_handler = fn;
-    sigemptyset(&sa.sa_mask);
-    if (fn == on_fatal) {
-        for (int s : kEnding) sigaddset(&sa.sa_mask, s);
-        for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) sigaddset(&sa.sa_mask, s);
-    }
+    sa.sa_mask = blocked;
     sa.sa_flags = flags;
     sigaction(sig, &sa, nullptr);
 }
@@ -123,26 +123,35 @@ void install_signal_handlers() {
     if (g_pipe[0] < 0) {
         if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
     }
+    sigset_t none;
+    sigemptyset(&none);
+    // While the program ends at one signal, another that ends it waits, so
+    // the tree is ended once.
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : kEndingClaimed) sigaddset(&ending, sig);
+    for (int sig : kEndingIfDefault) sigaddset(&ending, sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&ending, sig);
+
     // Without SA_RESTART, so a wait returns and notices.
-    handle(SIGINT, on_interrupt, 0);
-    handle(SIGWINCH, on_redraw, 0);
-    handle(SIGCONT, on_redraw, 0);
-    handle(SIGTSTP, on_stop, SA_RESTART);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU})
-        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND));
+    handle(SIGINT, on_interrupt, 0, none);
+    handle(SIGWINCH, on_redraw, 0, none);
+    handle(SIGCONT, on_redraw, 0, none);
+    handle(SIGTSTP, on_stop, SA_RESTART, none);
+    for (int sig : kEndingClaimed) handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), ending);
     // A write past the file-size limit fails as a write error (a full disk)
     // instead of ending the program.
     signal(SIGXFSZ, SIG_IGN);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
-    // The rest of the signals that end a program by default, where nothing
-    // else has claimed them (a profiler's SIGPROF, a library's real-time one).
-    for (int sig : {SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT})
-        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), true);
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER), ending);
+    // The rest only where nothing else has claimed them (a library's
+    // real-time signal, too).
+    for (int sig : kEndingIfDefault)
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), ending, true);
     for (int sig : {SIGSYS, SIGTRAP})
-        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER), true);
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER), ending, true);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
-        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), true);
+        handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), ending, true);
     // Children's ends are waited for: an ignored SIGCHLD inherited from the
     // starter would have the kernel reap them unseen.
     signal(SIGCHLD, SIG_DFL);

@@ -120,13 +120,12 @@ void terminal_flush(Segment& seg) {
 
 void terminal_note_change(Segment& seg) {
     if (g_fd < 0) return;
-    const Clock::time_point now = Clock::now();
-    if (!g_unsent) {
-        g_unsent = true;
-        g_unsent_since = now;
-    } else if (now - g_unsent_since >= kRedrawInterval) {
-        terminal_flush(seg);
+    if (g_unsent) {
+        terminal_flush_due(seg);
+        return;
     }
+    g_unsent = true;
+    g_unsent_since = Clock::now();
 }
 
 void terminal_flush_due(Segment& seg) {

@@ -1,8 +1,9 @@
-// The terminal key decoder on any bytes, in pieces whose sizes the first
-// byte chooses, with the pause that ends a lone Esc after every piece when
-// its top bit is set. Every key that comes out is a character code 1..255 or
-// one of the PC's extended codes, nothing stays held after a
-// pause, and the same bytes in one piece give the same keys as byte by byte.
+// The key decoder on any bytes, reading a terminal or (bit 0x40 of the
+// first byte) lines of text, in pieces whose sizes the first byte chooses,
+// with the pause that ends a lone Esc after every piece when its top bit is
+// set. Every key that comes out is a character code 1..255 or one of the
+// PC's extended codes, nothing stays held after a pause, and the same bytes
+// in one piece give the same keys as byte by byte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const std::size_t piece = 1 + (data[0] & 0x0F);
     const bool pause_between = (data[0] & 0x80) != 0;
+    const auto source =
+        (data[0] & 0x40) != 0 ? con::KeyDecoder::Source::kLines : con::KeyDecoder::Source::kTerminal;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    con::KeyDecoder pieces;
+    con::KeyDecoder pieces(source);
     std::vector<int> keys;
     for (std::size_t at = 0; at < bytes.size(); at += piece) {
         pieces.feed(bytes.substr(at, piece), keys);
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int k : keys) require(known_key(k));
 
     if (!pause_between) {
-        con::KeyDecoder whole, single;
+        con::KeyDecoder whole(source), single(source);
         std::vector<int> a, b;
         whole.feed(bytes, a);
         for (char c : bytes) single.feed(std::string_view(&c, 1), b);

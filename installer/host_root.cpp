@@ -63,7 +63,7 @@ void refuse_host_root(int argc, char** argv) {
         shell_word(diskette_folder()) + " --readonly A \\\n" + "           --mount " + drive +
         "=DIR /C \"PLNSETUP " + drive + ":\"\n"
         "where DIR is the folder that stands for the hard disk (see plnsetup(1)).\n";
-    if (std::getenv("DOSCON_SCREEN") != nullptr) {
+    if (con::started_in_tree()) {
         // Started inside a tree that shows its screen: that is where the user
         // looks, and text written past it would be drawn over.
         std::string screen = "\r\n";

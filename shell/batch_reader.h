@@ -1,7 +1,7 @@
 // Reads a batch file through a DOS text stream ("rt": carriage returns
-// dropped, byte 26 ends the file). A line holds at most kMaxLine characters,
-// as DOS read it; the rest of a longer line is skipped, so the memory a line
-// takes stays the same whatever the file holds.
+// dropped, byte 26 ends the file). A line holds at most kMaxCommandLine
+// characters, as DOS read it; the rest of a longer line is skipped, so the
+// memory a line takes stays the same whatever the file holds.
 #pragma once
 
 #include <string>
@@ -13,8 +13,6 @@ namespace shell {
 
 class StreamLineReader : public LineReader {
 public:
-    static constexpr size_t kMaxLine = 127;
-
     explicit StreamLineReader(std::string dos_path);
     ~StreamLineReader() override;
     StreamLineReader(const StreamLineReader&) = delete;

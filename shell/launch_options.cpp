@@ -23,10 +23,8 @@ const char* const kUsage =
     "  --path P          the DOS PATH (else the PATH line of C:\\AUTOEXEC.BAT)\n"
     "  --date D          today's date is D\n"
     "  /C command line   runs the command line and ends with its status\n"
-    "  --help, -h        shows this text and ends\n"
-    "  --version         shows the version and ends\n"
     "Without --mount the machine that started doscmd is used; without /C\n"
-    "doscmd reads command lines at its prompt until EXIT. See doscmd(1).\n";
+    "doscmd reads command lines at its prompt until EXIT.\n";
 
 namespace {
 

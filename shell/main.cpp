@@ -21,14 +21,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const shell::LaunchOptions& options = *parsed.options;
-    if (options.help) {
-        std::fputs(shell::kUsage, stdout);
-        return 0;
-    }
-    if (options.version) {
-        con::print_version("doscmd");
-        return 0;
-    }
+    if (options.help) return con::write_help("doscmd", shell::kUsage);
+    if (options.version) return con::write_version("doscmd");
     std::string error;
     if (!shell::start_machine(options, &error)) {
         std::fprintf(stderr, "doscmd: %s\n", error.c_str());

@@ -3,11 +3,10 @@
 #include "console/console.h"
 #include "console/dos/dos.h"
 #include "shell/messages.h"
+#include "shell/text.h"
 
 namespace shell {
 namespace {
-
-constexpr size_t kMaxLine = 127;
 
 // A break came while the line was typed: the keys so far are dropped.
 bool g_line_dropped = false;
@@ -51,7 +50,7 @@ std::string read_typed_line() {
             }
             continue;
         }
-        if (c < 32 || line.size() >= kMaxLine) continue;
+        if (c < 32 || line.size() >= kMaxCommandLine) continue;
         line += static_cast<char>(c);
         char ch = static_cast<char>(c);
         echo(&ch, 1);

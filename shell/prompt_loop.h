@@ -9,7 +9,7 @@
 namespace shell {
 
 // One command line typed at the keyboard: printable keys are echoed,
-// Backspace takes one back, Enter ends it; at most 127 characters.
+// Backspace takes one back, Enter ends it; at most kMaxCommandLine characters.
 std::string read_typed_line();
 
 // Returns the status of the last command. A break (Ctrl-C) while a line is

@@ -1,11 +1,16 @@
 // Small text helpers for command lines: blanks, case, splitting.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace shell {
+
+// The longest command line, typed at the prompt or read from a batch file,
+// as DOS took it.
+constexpr std::size_t kMaxCommandLine = 127;
 
 // A blank separates words on a command line: space or tab.
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }

@@ -1,6 +1,7 @@
 // --help and --version as the only argument: the text on standard output,
-// status 0, no screen drawn. With anything beside them, the DOS programs
-// take them as DOS arguments, as they always did.
+// status 0 (1 when it cannot be written), no screen drawn. With anything
+// beside them, the DOS programs take them as DOS arguments, as they always
+// did.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +35,16 @@ TEST_P(InfoOption, GoesToStandardOutputWithoutAScreen) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.find('\r'), std::string::npos) << text;
     EXPECT_EQ(r.err, "");  // no screen, headless or not
+    EXPECT_TRUE(r.waits.empty());
+}
+
+TEST_P(InfoOption, AFailedWriteEndsWithStatusOne) {
+    const InfoCase& c = GetParam();
+    harness::Options o;
+    o.args = {c.option};
+    o.stdout_file = "/dev/full";
+    const harness::Result r = harness::run(harness::program_path(c.program), o);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
     EXPECT_TRUE(r.waits.empty());
 }
 

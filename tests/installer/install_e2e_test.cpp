@@ -85,6 +85,20 @@ TEST(Installation, FreshFromTheDiskette) {
     expect_files(m.c(), first_installation());
 }
 
+// Ctrl-C in the test run's checker ends the checker and DUESOON; PLNSETUP
+// goes on and ends as usual, so the doscmd that started it learns of no
+// break: one "^C", and status 0.
+TEST(Installation, BreakInTheTestRunEndsOnlyTheTestRun) {
+    Machine m;
+    const harness::Result r = m.install({"Y", "<Enter>", "<Enter>", " ", " ", "<C-c>"});
+    ASSERT_EQ(r.exit_code, 0) << r.final.dump() << r.err;
+    int breaks = 0;
+    for (int row = 1; row <= 25; ++row) breaks += r.final.row(row) == "^C" ? 1 : 0;
+    EXPECT_EQ(breaks, 1) << r.final.dump();
+    EXPECT_NE(row_starting(r.final, kComplete), 0) << r.final.dump();
+    expect_files(m.c(), first_installation());
+}
+
 // Alt chords and Ctrl and Alt cursor keys at the prompt and in both fields
 // are keys of their own, which change nothing there.
 TEST(Installation, AltChordsAndModifiedKeysChangeNothing) {
