@@ -12,7 +12,7 @@ CMAKE_ARGS ?=
 # The package check before a build; DEPS=true skips it.
 DEPS    ?= tools/install-deps
 
-.PHONY: all configure test asan-test fuzz lint run install-demo install deb deb-check screenshots bench clean
+.PHONY: all configure test asan-test fuzz lint run install-demo install deb deb-deps deb-check screenshots bench clean
 
 # Configures $(1) with the CMake arguments $(2) unless it holds a finished
 # configuration (build.ninja). What a failed or interrupted configure left
@@ -88,13 +88,19 @@ install: all
 	$(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same, installing into /usr: build/duewatch_*.deb.
-deb: all
+# What packing and its check need is installed before anything is built.
+deb: deb-deps all
 	cd $(BUILD) && cpack -G DEB
 
-# The package through lintian: any error or warning fails.
+deb-deps:
+	@$(DEPS) deb
+
+# The package through lintian: any error or warning fails; so does a Depends
+# without library versions.
 deb-check: deb
-	@$(DEPS) ci
 	lintian --fail-on error,warning $(BUILD)/duewatch_*.deb
+	@depends=$$(dpkg-deb -f $(BUILD)/duewatch_*.deb Depends); echo "Depends: $$depends"; \
+	  case "$$depends" in *'(>= '*) ;; *) echo "deb-check: Depends without versions" >&2; exit 1 ;; esac
 
 # docs/*.svg again, from headless runs with a pinned date.
 screenshots: all
