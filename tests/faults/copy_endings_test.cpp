@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <fstream>
 #include <random>
 #include <set>
@@ -74,7 +75,10 @@ TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
     for (const int sig : {SIGTERM, SIGKILL}) {
         for (int run = 0; run < 12; ++run) {
             SCOPED_TRACE(std::string(strsignal(sig)) + " run " + std::to_string(run));
-            const long long at = run == 0 ? 0 : moment(random);
+            // Both outcomes for certain: the first run is killed as soon as it
+            // is started, the second once the copy has ended, the others at
+            // random moments of the copy or after it.
+            const long long at = run == 0 ? 0 : run == 1 ? LLONG_MAX : moment(random);
             const pid_t pid = start_doscmd(tree.root(), "COPY BIG.DAT COPY.DAT");
             ASSERT_GT(pid, 0);
             // Spins until the copy has written that much, or has ended.
@@ -103,6 +107,8 @@ TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
     }
     RecordProperty("whole", whole);
     RecordProperty("absent", absent);
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(absent, 0);
 }
 
 // With SIGXFSZ at its default, a write past the limit would end COPY by the

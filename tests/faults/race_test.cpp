@@ -141,6 +141,11 @@ TEST_F(Race, NothingOutsideTheDriveIsEverReadWrittenOrRun) {
     RecordProperty("wrote_inside", wrote_inside);
     RecordProperty("ran_inside", ran_inside);
     RecordProperty("fifo_copies", fifo_copies);
+    // Each kind of operation also went through while the swaps ran.
+    EXPECT_GT(read_inside, 0);
+    EXPECT_GT(wrote_inside, 0);
+    EXPECT_GT(ran_inside, 0);
+    EXPECT_GT(fifo_copies, 0);
     EXPECT_EQ(harness::read_file(outside_ / "FILE.TXT"), "outside");
     std::vector<std::string> outside_names = names_below(outside_);
     std::sort(outside_names.begin(), outside_names.end());
