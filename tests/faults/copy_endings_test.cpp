@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <random>
@@ -142,7 +143,9 @@ TEST(CopyBroken, CtrlCStopsTheCopyAtOnce) {
     harness::Pty pty(harness::program_path("doscmd"), o);
     // Typed once the interpreter has the terminal (raw: no more line editing).
     auto raw = [&] { return (pty.termios_now().c_lflag & ICANON) == 0; };
-    while (!raw() && !pty.exited()) pty.wait_until(raw, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(harness::Pty::kDeadlineMs);
+    while (!raw() && !pty.exited() && std::chrono::steady_clock::now() < deadline) pty.wait_until(raw, 1);
+    ASSERT_TRUE(raw()) << pty.screen_text();
     pty.send("\x03");
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_NE(pty.exit_code(), 0) << pty.screen_text();
