@@ -2,7 +2,6 @@
 // of a large copy, stopped by Ctrl-C in a terminal, and under a file-size
 // limit with SIGXFSZ at its default action. The target is whole or absent
 // afterwards and nothing else is left in its directory.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -49,20 +48,8 @@ long long written(pid_t pid) {
 
 // Starts doscmd headless with no keys and everything it says thrown away.
 pid_t start_doscmd(const fs::path& drive, const std::string& command) {
-    std::vector<std::string> args = {harness::program_path("doscmd"), "--mount", "C=" + drive.string(), "/C",
-                                     command};
-    harness::ChildEnv env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
-    env.set("DOSCON_KEYS", "/dev/null");
-    std::vector<std::string> entries = env.entries();
-    std::vector<char*> argv = harness::exec_array(args), envp = harness::exec_array(entries);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null_fd = ::open("/dev/null", O_RDWR);
-        for (int fd = 0; fd < 3; ++fd) dup2(null_fd, fd);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
+    return harness::start_in_background({harness::program_path("doscmd"), "--mount", "C=" + drive.string(), "/C", command},
+                                        {{"DOSCON_KEYS", "/dev/null"}});
 }
 
 TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
