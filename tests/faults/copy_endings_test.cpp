@@ -29,12 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t kBig = 32u << 20;
 
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
-
 // Bytes the process has written so far (its write system calls and the
 // kernel's copies), or -1 once it is gone.
 long long written(pid_t pid) {
@@ -81,7 +75,7 @@ TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
             }
             kill(pid, sig);
             harness::wait_for_exit(pid);
-            const std::set<std::string> names = names_in(tree.root());
+            const std::set<std::string> names = harness::names_in(tree.root());
             if (names.count("COPY.DAT")) {
                 EXPECT_EQ(names, (std::set<std::string>{"BIG.DAT", "COPY.DAT"}));
                 EXPECT_TRUE(harness::read_file(tree.root() / "COPY.DAT") == data);
@@ -113,7 +107,7 @@ TEST(CopyLimited, PastTheFileSizeLimitItIsADiskFullWithSigxfszAtItsDefault) {
     EXPECT_EQ(pty.exit_code(), 1) << pty.screen_text();
     EXPECT_EQ(pty.row_text(1), "Insufficient disk space") << pty.screen_text();
     EXPECT_EQ(pty.row_text(2), "        0 file(s) copied") << pty.screen_text();
-    EXPECT_EQ(names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
+    EXPECT_EQ(harness::names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
 }
 
 // Ctrl-C typed while a large file is copied: the copy stops at the next
@@ -137,7 +131,7 @@ TEST(CopyBroken, CtrlCStopsTheCopyAtOnce) {
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_NE(pty.exit_code(), 0) << pty.screen_text();
     EXPECT_NE(pty.screen_text().find("        0 file(s) copied"), std::string::npos) << pty.screen_text();
-    EXPECT_EQ(names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
+    EXPECT_EQ(harness::names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
 }
 
 }  // namespace

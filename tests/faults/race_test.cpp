@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "console/dos/dos.h"
@@ -86,12 +86,6 @@ protected:
     }
     // The folder of the drive, whichever name it has now (the swaps stopped).
     fs::path inside_dir() const { return fs::is_symlink(c_ / "DIR") ? c_ / "LINK" : c_ / "DIR"; }
-    // Every name below a folder, the drive's link not followed.
-    static std::vector<std::string> names_below(const fs::path& dir) {
-        std::vector<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) out.push_back(e.path().filename().string());
-        return out;
-    }
 
     harness::TempTree tree_{"race-"};
     fs::path c_, outside_;
@@ -134,7 +128,7 @@ TEST_F(Race, NothingOutsideTheDriveIsEverReadWrittenOrRun) {
     stop_ = true;
     swapper_.join();
     EXPECT_GT(swaps_.load(), 0);
-    EXPECT_EQ(static_cast<int>(names_below(inside_dir()).size()), 2 + wrote_inside);
+    EXPECT_EQ(static_cast<int>(harness::names_below(inside_dir()).size()), 2 + wrote_inside);
     RecordProperty("swaps", static_cast<int>(swaps_.load()));
     RecordProperty("read_inside", read_inside);
     RecordProperty("missed", missed);
@@ -147,10 +141,9 @@ TEST_F(Race, NothingOutsideTheDriveIsEverReadWrittenOrRun) {
     EXPECT_GT(ran_inside, 0);
     EXPECT_GT(fifo_copies, 0);
     EXPECT_EQ(harness::read_file(outside_ / "FILE.TXT"), "outside");
-    std::vector<std::string> outside_names = names_below(outside_);
-    std::sort(outside_names.begin(), outside_names.end());
-    EXPECT_EQ(outside_names, (std::vector<std::string>{"FILE.TXT", "PROG.EXE"}));
-    for (const std::string& name : names_below(c_)) EXPECT_NE(name.rfind(".doscmd", 0), 0u) << name;
+    EXPECT_EQ(harness::names_below(outside_), (std::set<std::string>{"FILE.TXT", "PROG.EXE"}));
+    for (const std::string& name : harness::names_below(c_))
+        EXPECT_NE(fs::path(name).filename().string().rfind(".doscmd", 0), 0u) << name;
 }
 
 }  // namespace
