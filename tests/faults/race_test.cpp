@@ -13,7 +13,6 @@
 #include <set>
 #include <thread>
 
-#include "console/dos/dos.h"
 #include "console/dos/machine.h"
 #include "harness/files.h"
 #include "harness/temp_tree.h"
@@ -25,18 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The interpreter's host without a screen: output is dropped, programs are
-// found and started as doscmd does.
-class QuietHost : public shell::Host {
+// doscmd's host without a screen: output is dropped and no break comes;
+// programs are found and started as doscmd does.
+class QuietHost : public shell::DosHost {
 public:
     void write(std::string_view) override {}
-    std::optional<shell::FoundProgram> find_program(std::string_view name, std::string_view path) override {
-        return shell::find_program(name, path, shell::probe_program);
-    }
-    int run_program(const shell::FoundProgram& program, const std::vector<std::string>& args) override {
-        return dos::run_program(program.place, args);
-    }
-    std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram&) override { return nullptr; }
     bool take_break() override { return false; }
 };
 
