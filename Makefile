@@ -110,7 +110,7 @@ screenshots: all
 # (the figures are kept in bench/RESULTS.md) and the renderer's own byte counts.
 # BENCH_ARGS goes to the driver, e.g. BENCH_ARGS="--runs 11" or "--markdown".
 bench:
-	@$(DEPS) build
+	@$(DEPS) bench
 	$(call configure,$(BENCH),-DBUILD_TESTING=OFF)
 	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(CMAKE) --build $(BENCH) -j $(JOBS) --target run_bench render_bytes
