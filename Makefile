@@ -53,7 +53,7 @@ asan-test:
 # FUZZ_SEED=N repeats the same inputs (0, the default, takes a fresh seed).
 fuzz:
 	@$(DEPS) ci
-	$(call configure,$(FUZZ),-DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	$(call configure,$(FUZZ),-DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
