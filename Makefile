@@ -12,7 +12,7 @@ CMAKE_ARGS ?=
 # The package check before a build; DEPS=true skips it.
 DEPS    ?= tools/install-deps
 
-.PHONY: all configure test asan-test fuzz lint run install-demo install deb deb-deps deb-check screenshots bench clean
+.PHONY: all configure test asan-test fuzz lint run install-demo install deb deb-check screenshots bench clean
 
 # Configures $(1) with the CMake arguments $(2) unless it holds a finished
 # configuration (build.ninja). What a failed or interrupted configure left
@@ -89,11 +89,10 @@ install: all
 
 # A Debian package of the same, installing into /usr: build/duewatch_*.deb.
 # What packing and its check need is installed before anything is built.
-deb: deb-deps all
-	cd $(BUILD) && cpack -G DEB
-
-deb-deps:
+deb:
 	@$(DEPS) deb
+	@$(MAKE) --no-print-directory all
+	cd $(BUILD) && cpack -G DEB
 
 # The package through lintian: any error or warning fails; so does a Depends
 # without library versions.
