@@ -53,7 +53,7 @@ asan-test:
 # FUZZ_SEED=N repeats the same inputs (0, the default, takes a fresh seed).
 fuzz:
 	@$(DEPS) ci
-	$(call configure,$(FUZZ),-DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	$(call configure,$(FUZZ),-DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
 	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
@@ -88,13 +88,18 @@ install: all
 	$(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the same, installing into /usr: build/duewatch_*.deb.
-deb: all
+# What packing and its check need is installed before anything is built.
+deb:
+	@$(DEPS) deb
+	@$(MAKE) --no-print-directory all
 	cd $(BUILD) && cpack -G DEB
 
-# The package through lintian: any error or warning fails.
+# The package through lintian: any error or warning fails; so does a Depends
+# without library versions.
 deb-check: deb
-	@$(DEPS) ci
 	lintian --fail-on error,warning $(BUILD)/duewatch_*.deb
+	@depends=$$(dpkg-deb -f $(BUILD)/duewatch_*.deb Depends); echo "Depends: $$depends"; \
+	  case "$$depends" in *'(>= '*) ;; *) echo "deb-check: Depends without versions" >&2; exit 1 ;; esac
 
 # docs/*.svg again, from headless runs with a pinned date.
 screenshots: all
@@ -104,7 +109,7 @@ screenshots: all
 # (the figures are kept in bench/RESULTS.md) and the renderer's own byte counts.
 # BENCH_ARGS goes to the driver, e.g. BENCH_ARGS="--runs 11" or "--markdown".
 bench:
-	@$(DEPS) build
+	@$(DEPS) bench
 	$(call configure,$(BENCH),-DBUILD_TESTING=OFF)
 	$(CMAKE) -S . -B $(BENCH) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	$(CMAKE) --build $(BENCH) -j $(JOBS) --target run_bench render_bytes

@@ -1,8 +1,6 @@
 // Peers: the same events in the formats of BSD calendar and of remind, each
 // program asked for the next 30 days, against the checker with a 30-day
-// window. The packages are installed when missing and this runs as root.
-#include <unistd.h>
-
+// window. make bench installs both (tools/install-deps bench).
 #include <sys/stat.h>
 
 #include "bench/bench_data.h"
@@ -16,37 +14,13 @@ constexpr int kEvents = 1000000;
 // though not so few that one slow moment of a shared machine makes the median.
 constexpr int kMaxPeerRuns = 5;
 
-bool apt_install(const std::vector<std::string>& packages) {
-    const std::string apt = find_on_path("apt-get");
-    if (apt.empty()) return false;
-    ChildSpec spec;
-    spec.env = {{"DEBIAN_FRONTEND", "noninteractive"}};
-    spec.argv = {apt, "install", "-y", "-q"};
-    spec.argv.insert(spec.argv.end(), packages.begin(), packages.end());
-    if (run_child(spec).status == 0) return true;
-    spec.argv = {apt, "update", "-q"};
-    run_child(spec);
-    spec.argv = {apt, "install", "-y", "-q"};
-    spec.argv.insert(spec.argv.end(), packages.begin(), packages.end());
-    return run_child(spec).status == 0;
-}
-
 }  // namespace
 
 void find_peers(std::string& calendar, std::string& remind, std::string& why_not) {
     calendar = find_on_path("calendar");
     remind = find_on_path("remind");
-    std::vector<std::string> missing;
-    if (calendar.empty()) missing.push_back("calendar");
-    if (remind.empty()) missing.push_back("remind");
-    if (missing.empty()) return;
-    if (::geteuid() != 0) {
-        why_not = "not installed, and installing them needs root (apt-get install calendar remind)";
-        return;
-    }
-    if (!apt_install(missing)) why_not = "apt-get install calendar remind failed";
-    calendar = find_on_path("calendar");
-    remind = find_on_path("remind");
+    if (calendar.empty() || remind.empty())
+        why_not = "not installed (tools/install-deps bench installs it, as make bench does)";
 }
 
 namespace {

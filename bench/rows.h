@@ -41,8 +41,8 @@ PairCosts run_pair(const ChildSpec& a, const ChildSpec& b, int runs,
 
 std::vector<double> wall_of(const std::vector<ChildCost>& costs);
 
-// The paths of BSD calendar and remind; missing ones are installed with
-// apt-get when this runs as root, else `why_not` says why they are not there.
+// The paths of BSD calendar and remind, empty where one is missing; then
+// `why_not` says so, and how to install it.
 void find_peers(std::string& calendar, std::string& remind, std::string& why_not);
 
 std::vector<Row> scan_rows(const Context& cx);

@@ -10,13 +10,15 @@ seconds=${2:-60}
 # A fixed seed makes a run repeat the same inputs (CI uses one); none means a fresh one.
 seed=${3:-0}
 here=$(cd "$(dirname "$0")" && pwd)
-# The targets: fuzz_NAME.cpp files that define the fuzzer's entry point.
+# The targets: the fuzz_NAME executables that fuzz/CMakeLists.txt built.
 names=()
-for source in "$here"/fuzz_*.cpp; do
-  grep -q LLVMFuzzerTestOneInput "$source" || continue
-  name=${source##*/fuzz_}
-  names+=("${name%.cpp}")
+for program in "$build"/fuzz_*; do
+  [ -f "$program" ] && [ -x "$program" ] && names+=("${program##*/fuzz_}")
 done
+if [ ${#names[@]} -eq 0 ]; then
+  echo "run_fuzzers.sh: no fuzz_NAME executable in $build" >&2
+  exit 1
+fi
 status=0
 summary=()
 mkdir -p "$build/fuzz-crash"

@@ -34,7 +34,7 @@ TEST(RefusedFiles, NamedBelowThePromptOnATerminal) {
     std::filesystem::current_path(cwd);
     ASSERT_TRUE(pty.wait_for_text("Press any key to continue")) << pty.screen_text();
     EXPECT_EQ(pty.output().find("duewatch: LF.VNT"), std::string::npos);  // not while it runs
-    pty.send("x");
+    ASSERT_TRUE(pty.type("x")) << pty.screen_text();  // keys that come while it draws are dropped
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     harness::expect_terminal_handed_back(pty);
     // The screen's rows as the checker left them, then the line.

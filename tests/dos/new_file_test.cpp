@@ -20,12 +20,6 @@ namespace {
 
 using NewFiles = DosMachine;
 
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
-
 dos::SharedDir dir_of(const fs::path& dir) {
     return std::make_shared<const dos::Fd>(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
@@ -46,7 +40,7 @@ TEST_F(NewFiles, TakeTheirNameOnlyWhenCommitted) {
         std::optional<dos::NewFile> f = make(dir_of(c_ / "OUT"), "NEW.TXT", 0640, &error);
         ASSERT_TRUE(f) << error;
         write_text(*f, "new");
-        EXPECT_EQ(names_in(c_ / "OUT").count("NEW.TXT"), 0u);
+        EXPECT_EQ(harness::names_in(c_ / "OUT").count("NEW.TXT"), 0u);
         EXPECT_EQ(f->commit(false), 0);
         EXPECT_EQ(read_file(c_ / "OUT" / "NEW.TXT"), "new");
         EXPECT_EQ(fs::status(c_ / "OUT" / "NEW.TXT").permissions(),
@@ -64,14 +58,14 @@ TEST_F(NewFiles, TakeTheirNameOnlyWhenCommitted) {
         write_text(*f, "dropped");
         f.reset();
         EXPECT_EQ(read_file(c_ / "OUT" / "OLD.TXT"), "replaced");
-        EXPECT_EQ(names_in(c_ / "OUT"), (std::set<std::string>{"NEW.TXT", "OLD.TXT"}));
+        EXPECT_EQ(harness::names_in(c_ / "OUT"), (std::set<std::string>{"NEW.TXT", "OLD.TXT"}));
 
         // Never over a directory: nothing changes.
         fs::create_directory(c_ / "OUT" / "SUB");
         f = make(dir_of(c_ / "OUT"), "SUB", 0600, &error);
         ASSERT_TRUE(f);
         EXPECT_NE(f->commit(false), 0);
-        EXPECT_EQ(names_in(c_ / "OUT"), (std::set<std::string>{"NEW.TXT", "OLD.TXT", "SUB"}));
+        EXPECT_EQ(harness::names_in(c_ / "OUT"), (std::set<std::string>{"NEW.TXT", "OLD.TXT", "SUB"}));
     }
 }
 
@@ -94,7 +88,7 @@ TEST_F(NewFiles, ANamedTemporaryGoesWithEveryCatchableEnding) {
         f = dos::NewFile::create_named(dir_of(c_), "TARGET.TXT", 0644, &error);
         if (!f) _exit(10);
         write_text(*f, "half");
-        if (names_in(c_).size() != 1) _exit(11);  // the temporary is there
+        if (harness::names_in(c_).size() != 1) _exit(11);  // the temporary is there
     };
     EXPECT_EQ(in_child([&] {
                   con::install_signal_handlers();
@@ -102,13 +96,13 @@ TEST_F(NewFiles, ANamedTemporaryGoesWithEveryCatchableEnding) {
                   raise(SIGTERM);
               }),
               128 + SIGTERM);
-    EXPECT_EQ(names_in(c_), std::set<std::string>{});
+    EXPECT_EQ(harness::names_in(c_), std::set<std::string>{});
     EXPECT_EQ(in_child([&] {
                   half_written();
                   std::exit(3);
               }),
               3);
-    EXPECT_EQ(names_in(c_), std::set<std::string>{});
+    EXPECT_EQ(harness::names_in(c_), std::set<std::string>{});
 }
 
 }  // namespace

@@ -65,19 +65,12 @@ public:
         if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
         std::vector<std::string> argv{harness::program_path("doscmd")};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env =
-            harness::ChildEnv([](const std::string& n) { return n.rfind("DOSCON_", 0) == 0; }).entries();
-        std::vector<char*> argp = harness::exec_array(argv), envp = harness::exec_array(env);
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(out[1], 1);
-            dup2(null, 2);
-            execve(argp[0], argp.data(), envp.data());
-            _exit(127);
-        }
+        pid_ = harness::start_in_background(argv, {}, out[1]);
         close(out[1]);
+        if (pid_ < 0) {
+            close(out[0]);
+            throw std::runtime_error("fork failed");
+        }
         out_ = out[0];
     }
     ~PipedDoscmd() {

@@ -2,13 +2,14 @@
 // of a large copy, stopped by Ctrl-C in a terminal, and under a file-size
 // limit with SIGXFSZ at its default action. The target is whole or absent
 // afterwards and nothing else is left in its directory.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
 #include <fstream>
 #include <random>
 #include <set>
@@ -28,12 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t kBig = 32u << 20;
 
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
-    return out;
-}
-
 // Bytes the process has written so far (its write system calls and the
 // kernel's copies), or -1 once it is gone.
 long long written(pid_t pid) {
@@ -47,20 +42,8 @@ long long written(pid_t pid) {
 
 // Starts doscmd headless with no keys and everything it says thrown away.
 pid_t start_doscmd(const fs::path& drive, const std::string& command) {
-    std::vector<std::string> args = {harness::program_path("doscmd"), "--mount", "C=" + drive.string(), "/C",
-                                     command};
-    harness::ChildEnv env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
-    env.set("DOSCON_KEYS", "/dev/null");
-    std::vector<std::string> entries = env.entries();
-    std::vector<char*> argv = harness::exec_array(args), envp = harness::exec_array(entries);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int null_fd = ::open("/dev/null", O_RDWR);
-        for (int fd = 0; fd < 3; ++fd) dup2(null_fd, fd);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    return pid;
+    return harness::start_in_background({harness::program_path("doscmd"), "--mount", "C=" + drive.string(), "/C", command},
+                                        {{"DOSCON_KEYS", "/dev/null"}});
 }
 
 TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
@@ -74,7 +57,10 @@ TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
     for (const int sig : {SIGTERM, SIGKILL}) {
         for (int run = 0; run < 12; ++run) {
             SCOPED_TRACE(std::string(strsignal(sig)) + " run " + std::to_string(run));
-            const long long at = run == 0 ? 0 : moment(random);
+            // Both outcomes for certain: the first run is killed as soon as it
+            // is started, the second once the copy has ended, the others at
+            // random moments of the copy or after it.
+            const long long at = run == 0 ? 0 : run == 1 ? LLONG_MAX : moment(random);
             const pid_t pid = start_doscmd(tree.root(), "COPY BIG.DAT COPY.DAT");
             ASSERT_GT(pid, 0);
             // Spins until the copy has written that much, or has ended.
@@ -89,7 +75,7 @@ TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
             }
             kill(pid, sig);
             harness::wait_for_exit(pid);
-            const std::set<std::string> names = names_in(tree.root());
+            const std::set<std::string> names = harness::names_in(tree.root());
             if (names.count("COPY.DAT")) {
                 EXPECT_EQ(names, (std::set<std::string>{"BIG.DAT", "COPY.DAT"}));
                 EXPECT_TRUE(harness::read_file(tree.root() / "COPY.DAT") == data);
@@ -103,6 +89,8 @@ TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
     }
     RecordProperty("whole", whole);
     RecordProperty("absent", absent);
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(absent, 0);
 }
 
 // With SIGXFSZ at its default, a write past the limit would end COPY by the
@@ -119,7 +107,7 @@ TEST(CopyLimited, PastTheFileSizeLimitItIsADiskFullWithSigxfszAtItsDefault) {
     EXPECT_EQ(pty.exit_code(), 1) << pty.screen_text();
     EXPECT_EQ(pty.row_text(1), "Insufficient disk space") << pty.screen_text();
     EXPECT_EQ(pty.row_text(2), "        0 file(s) copied") << pty.screen_text();
-    EXPECT_EQ(names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
+    EXPECT_EQ(harness::names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
 }
 
 // Ctrl-C typed while a large file is copied: the copy stops at the next
@@ -136,12 +124,14 @@ TEST(CopyBroken, CtrlCStopsTheCopyAtOnce) {
     harness::Pty pty(harness::program_path("doscmd"), o);
     // Typed once the interpreter has the terminal (raw: no more line editing).
     auto raw = [&] { return (pty.termios_now().c_lflag & ICANON) == 0; };
-    while (!raw() && !pty.exited()) pty.wait_until(raw, 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(harness::Pty::kDeadlineMs);
+    while (!raw() && !pty.exited() && std::chrono::steady_clock::now() < deadline) pty.wait_until(raw, 1);
+    ASSERT_TRUE(raw()) << pty.screen_text();
     pty.send("\x03");
     ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
     EXPECT_NE(pty.exit_code(), 0) << pty.screen_text();
     EXPECT_NE(pty.screen_text().find("        0 file(s) copied"), std::string::npos) << pty.screen_text();
-    EXPECT_EQ(names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
+    EXPECT_EQ(harness::names_in(tree.root()), std::set<std::string>{"BIG.DAT"});
 }
 
 }  // namespace

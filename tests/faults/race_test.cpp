@@ -9,11 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
 
-#include "console/dos/dos.h"
 #include "console/dos/machine.h"
 #include "harness/files.h"
 #include "harness/temp_tree.h"
@@ -25,18 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The interpreter's host without a screen: output is dropped, programs are
-// found and started as doscmd does.
-class QuietHost : public shell::Host {
+// doscmd's host without a screen: output is dropped and no break comes;
+// programs are found and started as doscmd does.
+class QuietHost : public shell::DosHost {
 public:
     void write(std::string_view) override {}
-    std::optional<shell::FoundProgram> find_program(std::string_view name, std::string_view path) override {
-        return shell::find_program(name, path, shell::probe_program);
-    }
-    int run_program(const shell::FoundProgram& program, const std::vector<std::string>& args) override {
-        return dos::run_program(program.place, args);
-    }
-    std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram&) override { return nullptr; }
     bool take_break() override { return false; }
 };
 
@@ -86,12 +78,6 @@ protected:
     }
     // The folder of the drive, whichever name it has now (the swaps stopped).
     fs::path inside_dir() const { return fs::is_symlink(c_ / "DIR") ? c_ / "LINK" : c_ / "DIR"; }
-    // Every name below a folder, the drive's link not followed.
-    static std::vector<std::string> names_below(const fs::path& dir) {
-        std::vector<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(dir)) out.push_back(e.path().filename().string());
-        return out;
-    }
 
     harness::TempTree tree_{"race-"};
     fs::path c_, outside_;
@@ -134,18 +120,22 @@ TEST_F(Race, NothingOutsideTheDriveIsEverReadWrittenOrRun) {
     stop_ = true;
     swapper_.join();
     EXPECT_GT(swaps_.load(), 0);
-    EXPECT_EQ(static_cast<int>(names_below(inside_dir()).size()), 2 + wrote_inside);
+    EXPECT_EQ(static_cast<int>(harness::names_below(inside_dir()).size()), 2 + wrote_inside);
     RecordProperty("swaps", static_cast<int>(swaps_.load()));
     RecordProperty("read_inside", read_inside);
     RecordProperty("missed", missed);
     RecordProperty("wrote_inside", wrote_inside);
     RecordProperty("ran_inside", ran_inside);
     RecordProperty("fifo_copies", fifo_copies);
+    // Each kind of operation also went through while the swaps ran.
+    EXPECT_GT(read_inside, 0);
+    EXPECT_GT(wrote_inside, 0);
+    EXPECT_GT(ran_inside, 0);
+    EXPECT_GT(fifo_copies, 0);
     EXPECT_EQ(harness::read_file(outside_ / "FILE.TXT"), "outside");
-    std::vector<std::string> outside_names = names_below(outside_);
-    std::sort(outside_names.begin(), outside_names.end());
-    EXPECT_EQ(outside_names, (std::vector<std::string>{"FILE.TXT", "PROG.EXE"}));
-    for (const std::string& name : names_below(c_)) EXPECT_NE(name.rfind(".doscmd", 0), 0u) << name;
+    EXPECT_EQ(harness::names_below(outside_), (std::set<std::string>{"FILE.TXT", "PROG.EXE"}));
+    for (const std::string& name : harness::names_below(c_))
+        EXPECT_NE(fs::path(name).filename().string().rfind(".doscmd", 0), 0u) << name;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "harness/child_process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -44,6 +46,25 @@ std::vector<char*> exec_array(std::vector<std::string>& strings) {
     for (auto& s : strings) out.push_back(s.data());
     out.push_back(nullptr);
     return out;
+}
+
+pid_t start_in_background(std::vector<std::string> args,
+                          const std::vector<std::pair<std::string, std::string>>& env, int out_fd) {
+    ChildEnv child_env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
+    for (const auto& [name, value] : env) child_env.set(name, value);
+    std::vector<std::string> entries = child_env.entries();
+    std::vector<char*> argv = exec_array(args), envp = exec_array(entries);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null_fd = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null_fd < 0) _exit(126);
+        dup2(null_fd, 0);
+        dup2(out_fd >= 0 ? out_fd : null_fd, 1);
+        dup2(null_fd, 2);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
 }
 
 int wait_for_exit(pid_t pid) {

@@ -33,6 +33,14 @@ void set_test_waits(ChildEnv& env);
 // arguments and environment.
 std::vector<char*> exec_array(std::vector<std::string>& strings);
 
+// Starts `args` (the program's path first) in the background with this
+// process's environment less its DOSCON_ variables, plus `env`; standard
+// input and standard error on /dev/null, standard output on `out_fd`
+// (/dev/null when -1). Its process id, -1 when fork failed; the caller ends
+// and reaps it (wait_for_exit).
+pid_t start_in_background(std::vector<std::string> args,
+                          const std::vector<std::pair<std::string, std::string>>& env = {}, int out_fd = -1);
+
 // Waits for the child `pid` to end: its exit code, 128 + n when signal n
 // ended it, -1 otherwise.
 int wait_for_exit(pid_t pid);

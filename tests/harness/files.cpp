@@ -21,4 +21,17 @@ bool set_dos_attributes(const std::filesystem::path& file, const std::string& va
     return setxattr(file.c_str(), "user.DOSATTRIB", value.data(), value.size(), 0) == 0;
 }
 
+std::set<std::string> names_in(const std::filesystem::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
+    return out;
+}
+
+std::set<std::string> names_below(const std::filesystem::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        out.insert(e.path().lexically_relative(dir).string());
+    return out;
+}
+
 }  // namespace harness

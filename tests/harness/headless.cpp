@@ -91,13 +91,14 @@ Result run(const std::string& program, const Options& options) {
     std::vector<std::string> args{program};
     args.insert(args.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv = exec_array(args), envp = exec_array(env);
+    std::string in_path = options.stdin_file.empty() ? "/dev/null" : options.stdin_file;
     std::string out_path = options.stdout_file.empty() ? "/dev/null" : options.stdout_file;
     std::string err_path = err.string();
 
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
+        int in = open(in_path.c_str(), O_RDONLY);
         int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int er = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || er < 0) _exit(126);

@@ -37,6 +37,7 @@ struct Options {
     std::vector<std::string> keys;
     std::vector<std::pair<std::string, std::string>> env;  // added or replaced
     std::string cwd;            // empty: the current one
+    std::string stdin_file;     // empty: standard input is /dev/null
     std::string stdout_file;    // empty: standard output is the console
     std::string date;           // "YYYY-MM-DD": pins today's date
 };

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,6 @@ std::map<std::string, std::string> host_root_state() {
     return state;
 }
 
-std::vector<std::string> entries(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().string());
-    return names;
-}
-
 struct Start {
     const char* name;
     bool through_doscmd;
@@ -47,7 +42,7 @@ TEST_P(HostRoot, InstallsNothingAndSaysHow) {
     const harness::TempTree scratch("hostroot-");
     const fs::path diskette = scratch.dir("diskette");
     fs::copy_file(harness::program_path("plnsetup"), diskette / "PLNSETUP.EXE");
-    const std::vector<std::string> before = entries(scratch.root());
+    const std::set<std::string> before = harness::names_below(scratch.root());
     const std::map<std::string, std::string> root_before = host_root_state();
 
     harness::Options o;
@@ -77,7 +72,7 @@ TEST_P(HostRoot, InstallsNothingAndSaysHow) {
         EXPECT_EQ(r.err.find("MOXIL PLANORIX installation utility"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.rfind("plnsetup: ", 0), 0u) << r.err;
     }
-    EXPECT_EQ(entries(scratch.root()), before);
+    EXPECT_EQ(harness::names_below(scratch.root()), before);
     EXPECT_EQ(host_root_state(), root_before);
 }
 

@@ -29,14 +29,9 @@ std::string utf8(std::string_view cp437) {
     return out;
 }
 
-struct Entry {
-    std::string name, note;
-    int month, day, year;
-};
-
 class Collect : public checker::OccurrenceSink {
 public:
-    std::vector<Entry> got;
+    std::vector<Event> got;
     bool full() const override { return false; }
     void take(const checker::Occurrence& e) override {
         got.push_back({utf8(e.name()), utf8(e.note()), e.month, e.day, e.year});
@@ -53,13 +48,13 @@ std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_mont
     Collect c;
     checker::read_blocks(in, c);
     std::multiset<std::string> out;
-    const auto line = [](year_month_day d, const Entry& e) {
+    const auto line = [](year_month_day d, const Event& e) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year()),
                       static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
         return std::string(buf) + "\t" + e.name + "\t" + e.note;
     };
-    for (const Entry& e : c.got) {
+    for (const Event& e : c.got) {
         const auto m = month(static_cast<unsigned>(e.month));
         const auto d = day(static_cast<unsigned>(e.day));
         if (e.year != 0) {

@@ -10,6 +10,7 @@
 #include "checker/calendar.h"
 #include "console/cp437.h"
 #include "harness/headless.h"
+#include "json_lines.h"
 #include "vnt_run.h"
 
 namespace vnt_test {
@@ -84,15 +85,6 @@ std::string padded(const std::string& cp437, std::size_t width) {
     return glyphs(s);
 }
 
-std::string json_text(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char c : utf8) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
-
 std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
@@ -101,11 +93,6 @@ std::string rtrim(std::string s) {
 // Random files: blocks of 0 to 9 entries with texts of CP437 bytes, dates
 // of every kind the checker takes (odd days and months, years around today,
 // two-digit ones) and many on the same days, so ties are sorted too.
-struct RandomEntry {
-    std::string name, note;
-    int month, day, year;
-};
-
 std::string random_text(std::mt19937& rng, std::size_t most) {
     static const std::string kBytes =
         "abcdefghij KLMNOP 0123456789-,.;'\"\x80\x82\x9B\xE1\xB0\xCD\xFF\x01\x1A\x7F\x09";
@@ -115,7 +102,7 @@ std::string random_text(std::mt19937& rng, std::size_t most) {
     return s;
 }
 
-std::string random_file(std::mt19937& rng, int year, std::vector<RandomEntry>& all) {
+std::string random_file(std::mt19937& rng, int year, std::vector<Event>& all) {
     std::string s = "WATCHDUE data file\r\n";
     const int blocks = static_cast<int>(rng() % 12);
     for (int b = 0; b < blocks; ++b) {
@@ -158,7 +145,7 @@ TEST(VntList, AgreesWithTheCheckersScreensOnRandomFilesAndDates) {
         Scratch dir;
         const std::string date = dates[run % 9];
         const int year = std::stoi(date.substr(0, 4));
-        std::vector<RandomEntry> all;
+        std::vector<Event> all;
         std::vector<std::string> files;
         const int count = 1 + static_cast<int>(rng() % 5);
         for (int f = 0; f < count; ++f) {
@@ -170,15 +157,8 @@ TEST(VntList, AgreesWithTheCheckersScreensOnRandomFilesAndDates) {
         args.insert(args.end(), files.begin(), files.end());
         const Outcome listed = vnt(args, dir.root().string());
         ASSERT_EQ(listed.status, 0) << listed.err;
-        // The JSON objects, one a line: name, note, days.
-        std::vector<std::string> lines;
-        for (std::size_t from = 2; from < listed.out.size();) {
-            const std::size_t end = listed.out.find('\n', from);
-            lines.push_back(listed.out.substr(from, end - from));
-            from = end + 1;
-        }
-        if (!lines.empty()) lines.pop_back();  // "]"
-        const int n = static_cast<int>(lines.size());
+        const std::vector<ListedObject> objects = listed_objects(listed.out);
+        const int n = static_cast<int>(objects.size());
         if (n > 200) continue;  // the checker shows only 200 of them
 
         // The checker, paged to the end: PgDn until the last page.
@@ -221,26 +201,24 @@ TEST(VntList, AgreesWithTheCheckersScreensOnRandomFilesAndDates) {
         // vnt's objects, written as the checker's rows: the entry is found by
         // its texts to give the month, day and year columns.
         for (int i = 0; i < n; ++i) {
-            const std::string& json = lines[static_cast<std::size_t>(i)];
-            const int remaining = std::stoi(json.substr(json.find("\"days\": ") + 8));
+            const ListedObject& object = objects[static_cast<std::size_t>(i)];
             bool found = false;
-            for (const RandomEntry& e : all) {
+            for (const Event& e : all) {
                 char tail[64];
-                if (remaining == 0)
+                if (object.days == 0)
                     std::snprintf(tail, sizeof tail, "         TODAY       %2d/%2d", e.month, e.day);
                 else
-                    std::snprintf(tail, sizeof tail, "          %3d        %2d/%2d", remaining, e.month, e.day);
+                    std::snprintf(tail, sizeof tail, "          %3d        %2d/%2d", object.days, e.month, e.day);
                 std::string row = "  " + padded(e.name, 40) + tail;
                 if (e.year != 0) row += "/" + std::to_string(e.year);
                 const std::string note = rtrim("   * " + padded(e.note, 60));
                 if (rtrim(row) == shown[2 * static_cast<std::size_t>(i)] &&
                     note == shown[2 * static_cast<std::size_t>(i) + 1]) {
-                    found = json.find("{\"name\": " + json_text(glyphs(e.name)) + ", \"note\": " +
-                                      json_text(glyphs(e.note)) + ", ") == 0;
+                    found = object.name == glyphs(e.name) && object.note == glyphs(e.note);
                     break;
                 }
             }
-            EXPECT_TRUE(found) << "entry " << i << ": " << json << "\nscreen: " << shown[2 * static_cast<std::size_t>(i)];
+            EXPECT_TRUE(found) << "entry " << i << ": " << object.name << ": " << object.note << "\nscreen: " << shown[2 * static_cast<std::size_t>(i)];
         }
         ++compared;
         entries += n;

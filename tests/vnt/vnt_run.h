@@ -15,16 +15,13 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs `program` with `args` in `cwd`, `input` on standard input.
-Outcome run_program(const std::string& program, const std::vector<std::string>& args,
-                const std::string& cwd = "", const std::string& input = "");
-
-// Runs build/vnt.
+// Runs build/vnt with `args` in `cwd`, `input` on standard input.
 Outcome vnt(const std::vector<std::string>& args, const std::string& cwd = "",
         const std::string& input = "");
 
 // Runs tests/vnt/ics_occurrences.py, Debian's python3-icalendar and
-// python3-recurring-ical-events, with `args`; its JSON output.
+// python3-recurring-ical-events, with `args`; its output, tab-separated
+// lines.
 std::string ics_occurrences(const std::vector<std::string>& args);
 
 // A scratch folder for the files of one test.
