@@ -3,8 +3,6 @@
 // with the source file cached and no copy present.
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include "bench/bench_data.h"
 #include "bench/rows.h"
 
@@ -13,11 +11,6 @@ namespace {
 
 constexpr std::uint64_t kBytes = 256ull << 20;
 constexpr int kMaxRuns = 5;
-
-off_t size_of(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // Peers: the same events in the formats of BSD calendar and of remind, each
 // program asked for the next 30 days, against the checker with a 30-day
 // window. make bench installs both (tools/install-deps bench).
-#include <sys/stat.h>
 
 #include "bench/bench_data.h"
 #include "bench/rows.h"
@@ -24,11 +23,6 @@ void find_peers(std::string& calendar, std::string& remind, std::string& why_not
 }
 
 namespace {
-
-off_t size_of(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
 
 Row peer_row(const Context& cx, const std::string& name, const ChildSpec& checker, ChildSpec peer) {
     Row row;

@@ -38,11 +38,6 @@ long median_rss(const std::vector<ChildCost>& costs) {
     return median(v);
 }
 
-off_t size_of(const std::string& path) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    return f ? static_cast<off_t>(f.tellg()) : -1;
-}
-
 // A calendar as the calendar programs export them: weekly meetings in a time
 // zone with exceptions and moved occurrences, monthly ones by weekday,
 // yearly all-day events, daily series and single events, from a year before
@@ -119,7 +114,7 @@ off_t write_calendar(const std::string& path, std::chrono::year_month_day today,
     return size_of(path);
 }
 
-Row list_scan_row(const Context& cx, std::vector<Row>& rows) {
+void list_scan_rows(const Context& cx, std::vector<Row>& rows) {
     const std::string wc = find_on_path("wc");
     const std::string large = cx.work + "/vnt-scan-1m.vnt", small = cx.work + "/vnt-scan-100k.vnt";
     const double bytes = static_cast<double>(write_events(large, EventFormat::kWatchdue, kLarge, cx.today));
@@ -153,7 +148,7 @@ Row list_scan_row(const Context& cx, std::vector<Row>& rows) {
     memory.target = "flat (<= 1.05)";
     memory.met = big / little <= 1.05 ? Met::kYes : Met::kNo;
     rows.push_back(speed);
-    return memory;
+    rows.push_back(memory);
 }
 
 void list_year_rows(const Context& cx, std::vector<Row>& rows) {
@@ -270,7 +265,7 @@ Row export_row(const Context& cx) {
 
 std::vector<Row> vnt_rows(const Context& cx) {
     std::vector<Row> rows;
-    rows.push_back(list_scan_row(cx, rows));
+    list_scan_rows(cx, rows);
     list_year_rows(cx, rows);
     rows.push_back(import_row(cx));
     rows.push_back(export_row(cx));

@@ -2,6 +2,8 @@
 // with alternately, several times, in this one run, and reports medians.
 #pragma once
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -40,6 +42,9 @@ PairCosts run_pair(const ChildSpec& a, const ChildSpec& b, int runs,
                    const std::function<void()>& before = {});
 
 std::vector<double> wall_of(const std::vector<ChildCost>& costs);
+
+// The size of a file in bytes, or -1 when there is none.
+off_t size_of(const std::string& path);
 
 // The paths of BSD calendar and remind, empty where one is missing; then
 // `why_not` says so, and how to install it.

@@ -1,5 +1,7 @@
 #include "bench/rows.h"
 
+#include <sys/stat.h>
+
 namespace bench {
 
 PairCosts run_pair(const ChildSpec& a, const ChildSpec& b, int runs,
@@ -22,6 +24,11 @@ std::vector<double> wall_of(const std::vector<ChildCost>& costs) {
     std::vector<double> v;
     for (const auto& c : costs) v.push_back(c.wall_ms);
     return v;
+}
+
+off_t size_of(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
 }
 
 }  // namespace bench

@@ -13,6 +13,12 @@ namespace checker {
 
 bool is_leap_year(int year);
 
+// The days of a year before the first of `month` (1 to 12; 0 counts as
+// January, as the checker counts it).
+int days_before_month(int month, bool leap);
+// The days of `month` (1 to 12).
+int month_length(int month, bool leap);
+
 class Calendar {
 public:
     Calendar(int16_t year, int16_t month, int16_t day);

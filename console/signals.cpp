@@ -117,27 +117,19 @@ void handle(int sig, void (*fn)(int), int flags, const sigset_t& blocked,
     sigaction(sig, &sa, nullptr);
 }
 
-}  // namespace
-
-void install_signal_handlers() {
-    if (g_pipe[0] < 0) {
-        if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    // While the program ends at one signal, another that ends it waits, so
-    // the tree is ended once.
+// The signals that end a program, each held back while the handler of
+// another runs, so the tree is ended once.
+sigset_t ending_mask() {
     sigset_t ending;
     sigemptyset(&ending);
     for (int sig : kEndingClaimed) sigaddset(&ending, sig);
     for (int sig : kEndingIfDefault) sigaddset(&ending, sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&ending, sig);
+    return ending;
+}
 
-    // Without SA_RESTART, so a wait returns and notices.
-    handle(SIGINT, on_interrupt, 0, none);
-    handle(SIGWINCH, on_redraw, 0, none);
-    handle(SIGCONT, on_redraw, 0, none);
-    handle(SIGTSTP, on_stop, SA_RESTART, none);
+// The handlers of the signals that end a program (SIGINT aside).
+void handle_endings(const sigset_t& ending) {
     for (int sig : kEndingClaimed) handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), ending);
     // A write past the file-size limit fails as a write error (a full disk)
     // instead of ending the program.
@@ -152,9 +144,31 @@ void install_signal_handlers() {
         handle(sig, on_fatal, static_cast<int>(SA_RESETHAND | SA_NODEFER), ending, true);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
         handle(sig, on_fatal, static_cast<int>(SA_RESETHAND), ending, true);
+}
+
+}  // namespace
+
+void install_signal_handlers() {
+    if (g_pipe[0] < 0) {
+        if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) g_pipe[0] = g_pipe[1] = -1;
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    // Without SA_RESTART, so a wait returns and notices.
+    handle(SIGINT, on_interrupt, 0, none);
+    handle(SIGWINCH, on_redraw, 0, none);
+    handle(SIGCONT, on_redraw, 0, none);
+    handle(SIGTSTP, on_stop, SA_RESTART, none);
+    handle_endings(ending_mask());
     // Children's ends are waited for: an ignored SIGCHLD inherited from the
     // starter would have the kernel reap them unseen.
     signal(SIGCHLD, SIG_DFL);
+}
+
+void install_ending_handlers() {
+    const sigset_t ending = ending_mask();
+    handle(SIGINT, on_fatal, static_cast<int>(SA_RESETHAND), ending);
+    handle_endings(ending);
 }
 
 void set_fatal_cleanup(void (*cleanup)()) { g_fatal_cleanup = cleanup; }

@@ -10,6 +10,10 @@ namespace con {
 
 void install_signal_handlers();
 
+// For a command without the console: every signal that ends a program, SIGINT
+// included, ends it after the fatal cleanup below, and SIGXFSZ is ignored.
+void install_ending_handlers();
+
 // Work for the handler of a fatal signal to do first, before the program
 // ends: removing a temporary file. It may only make async-signal-safe calls.
 void set_fatal_cleanup(void (*cleanup)());

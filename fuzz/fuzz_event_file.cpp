@@ -16,6 +16,7 @@
 #include "checker/calendar.h"
 #include "checker/due_table.h"
 #include "checker/event_reader.h"
+#include "checker/event_walk.h"
 #include "checker/scan.h"
 #include "tests/checker/memory_source.h"
 #include "tests/checker/reference_reader.h"
@@ -26,13 +27,21 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
+std::string text_of(const checker::Occurrence& e) {
+    return reference::entry_text(std::string(e.name()), std::string(e.note()), e.month, e.day, e.year);
+}
+
 class Collect : public checker::OccurrenceSink {
 public:
     bool full() const override { return false; }
-    void take(const checker::Occurrence& e) override {
-        got.push_back(reference::entry_text(std::string(e.name()), std::string(e.note()), e.month,
-                                            e.day, e.year));
-    }
+    void take(const checker::Occurrence& e) override { got.push_back(text_of(e)); }
+    std::vector<std::string> got;
+};
+
+// The plain walk that vnt reads with.
+class Walk : public checker::EventWalker {
+public:
+    void entry(const checker::Occurrence& e, long) override { got.push_back(text_of(e)); }
     std::vector<std::string> got;
 };
 
@@ -53,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Collect all;
         if (checker::identifier_ok(in)) checker::read_blocks(in, all);
         require(all.got == reference::entries(file));
+        MemorySource again{std::string(file), piece};
+        Walk walk;
+        checker::walk_event_file(again, walk);
+        require(walk.got == all.got);
     }
 
     static checker::DueTable table;

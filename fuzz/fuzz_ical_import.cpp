@@ -8,6 +8,7 @@
 #include <string>
 
 #include "checker/event_walk.h"
+#include "vnt/event_writer.h"
 #include "vnt/files.h"
 #include "vnt/ical_import.h"
 #include "vnt/libical_use.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vnt::TextSource source(out);
     Sound sound(o);
     const checker::WalkResult r = checker::walk_event_file(source, sound);
-    require(r.stop == checker::WalkStop::kEndMarker && r.offset + 9 == out.size());
+    require(r.stop == checker::WalkStop::kEndMarker && out.substr(r.offset) == vnt::end_line());
     require(sound.entries <= summary.occurrences);
     return 0;
 }

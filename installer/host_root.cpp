@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "console/shell_word.h"
 
 namespace installer {
 namespace {
@@ -36,16 +37,6 @@ std::string diskette_folder() {
     return "DISKETTE";
 }
 
-// `text` as one word for a POSIX shell.
-std::string shell_word(const std::string& text) {
-    if (!text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                "0123456789/._-+=:,") == std::string::npos)
-        return text;
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 }  // namespace
 
 void refuse_host_root(int argc, char** argv) {
@@ -60,7 +51,7 @@ void refuse_host_root(int argc, char** argv) {
                     "directory, and PLNSETUP installs nothing there. Run it inside doscmd,\n"
                     "with the diskette and the hard disk mounted as drives:\n"
                     "    doscmd --mount A=") +
-        shell_word(diskette_folder()) + " --readonly A \\\n" + "           --mount " + drive +
+        con::shell_word(diskette_folder()) + " --readonly A \\\n" + "           --mount " + drive +
         "=DIR /C \"PLNSETUP " + drive + ":\"\n"
         "where DIR is the folder that stands for the hard disk (see plnsetup(1)).\n";
     if (con::started_in_tree()) {

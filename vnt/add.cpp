@@ -10,13 +10,13 @@
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
+#include "vnt/event_files.h"
+#include "vnt/event_writer.h"
 #include "vnt/files.h"
 #include "vnt/text.h"
 
 namespace vnt {
 namespace {
-
-constexpr std::size_t kNameMax = 40, kNoteMax = 50;
 
 struct EntryDate {
     int month = 0, day = 0, year = 0;
@@ -43,9 +43,9 @@ bool parse_entry_date(const std::string& text, EntryDate& d, std::string& why) {
         why = "the year " + parts[2] + " is not one the checker lists: give four digits from 1000";
         return false;
     }
-    static const int kLength[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool real = m >= 1 && m <= 12 && day >= 1 && day <= kLength[m] &&
-                      !(parts.size() == 3 && m == 2 && day == 29 && !checker::is_leap_year(static_cast<int>(y)));
+    const bool leap = parts.size() < 3 || checker::is_leap_year(static_cast<int>(y));
+    const bool real = m >= 1 && m <= 12 && day >= 1 &&
+                      day <= checker::month_length(static_cast<int>(m), leap);
     if (!real) {
         why = "there is no such date: " + text;
         return false;
@@ -57,39 +57,24 @@ bool parse_entry_date(const std::string& text, EntryDate& d, std::string& why) {
 // A text as code page 437 for the file, or the reason the format cannot hold it.
 bool to_file_text(const std::string& what, const std::string& text, std::size_t limit,
                   std::string& out, std::string& why) {
-    out.clear();
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t at = pos;
-        const char32_t c = next_utf8(text, pos);
-        const std::string shown = text.substr(at, pos - at);
-        if (c == '\r' || c == '\n') {
-            why = "the " + what + " holds a line break, which the format cannot hold";
-            return false;
-        }
-        if (c == 0xFFFD && pos - at == 1) {
-            why = "the " + what + " is not valid UTF-8";
-            return false;
-        }
-        const int b = cp437_byte(c);
-        if (b < 0) {
-            why = c < 0x20 || c == 0x7F
-                      ? "the " + what + " holds a control character"
-                      : "the " + what + " holds '" + shown + "', which code page 437 lacks";
-            return false;
-        }
-        out += static_cast<char>(b);
+    Cp437Text c = utf8_to_cp437(text, Conversion::kStrict);
+    const std::string the = "the " + what;
+    switch (c.unfit) {
+    case Cp437Text::kLineBreak: why = the + " holds a line break, which the format cannot hold"; return false;
+    case Cp437Text::kInvalid: why = the + " is not valid UTF-8"; return false;
+    case Cp437Text::kControl: why = the + " holds a control character"; return false;
+    case Cp437Text::kLacking:
+        why = the + " holds '" + std::string(c.character) + "', which code page 437 lacks";
+        return false;
+    case Cp437Text::kNone: break;
     }
-    if (out.size() > limit) {
-        why = "the " + what + " has " + std::to_string(out.size()) + " characters; the checker " +
+    if (c.text.size() > limit) {
+        why = the + " has " + std::to_string(c.text.size()) + " characters; the checker " +
               "reads at most " + std::to_string(limit);
         return false;
     }
+    out = std::move(c.text);
     return true;
-}
-
-std::string block_text(const std::string& name, const std::string& note, const EntryDate& d) {
-    return name + "\r\n" + note + "\r\n" + std::to_string(d.month) + "\r\n" +
-           std::to_string(d.day) + "\r\n" + std::to_string(d.year) + "\r\n-\r\n";
 }
 
 // The new content: the block where the checker would read the next name.
@@ -101,17 +86,19 @@ bool with_block(const std::string& path, const std::string& old, const std::stri
     const std::string line_end = !old.empty() && old.back() != '\n' ? "\r\n" : "";
     switch (r.stop) {
     case checker::WalkStop::kWrongIdentifier:
-        why = "not an event data file ('vnt check " + path + "' tells more); nothing was added";
+        why = not_event_file(path) + "; nothing was added";
         return false;
     case checker::WalkStop::kCutShort:
-        why = "the file ends inside the entry on line " + std::to_string(r.line) +
-              " ('vnt check " + path + "' tells more); nothing was added";
+        why = "the file ends inside the entry on line " + std::to_string(r.line) + " " +
+              check_hint(path) + "; nothing was added";
         return false;
     case checker::WalkStop::kEndMarker:
         out = old.substr(0, r.offset) + block + old.substr(r.offset);
         return true;
     case checker::WalkStop::kEndInBlock:  // the last block gets its end line first
-        out = old + line_end + "-\r\n" + block;
+        out = old + line_end;
+        append_block_end(out);
+        out += block;
         return true;
     case checker::WalkStop::kEndOfData:
     case checker::WalkStop::kFull:
@@ -146,7 +133,7 @@ int add_command(int argc, char** argv) {
                                       {"note", required_argument, nullptr, kNote},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "n:d:", kOptions);
-    if (const int end = help_or_usage(p, "add", kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     const std::string* name = nullptr;
     const std::string* date = nullptr;
     std::string note_text;
@@ -155,30 +142,30 @@ int add_command(int argc, char** argv) {
         if (o.id == kDate) date = &o.value;
         if (o.id == kNote) note_text = o.value;
     }
-    if (p.operands.size() != 1)
-        return usage_error("add", p.operands.empty() ? "no event data file given"
-                                                     : "one event data file at a time");
-    if (!name) return usage_error("add", "--name is missing");
-    if (!date) return usage_error("add", "--date is missing");
+    if (p.operands.empty()) return no_event_file(p);
+    if (p.operands.size() != 1) return usage_error(p.command, "one event data file at a time");
+    if (!name) return usage_error(p.command, "--name is missing");
+    if (!date) return usage_error(p.command, "--date is missing");
 
     std::string why, file_name, file_note;
     EntryDate d;
-    if (!parse_entry_date(*date, d, why)) return usage_error("add", why);
+    if (!parse_entry_date(*date, d, why)) return usage_error(p.command, why);
     if (!to_file_text("name", *name, kNameMax, file_name, why) ||
         !to_file_text("note", note_text, kNoteMax, file_note, why))
-        return usage_error("add", why);
-    if (file_name.empty()) return usage_error("add", "the name is empty");
-    if (file_name.find("**END**") != std::string::npos)
-        return usage_error("add", "a name holding \"**END**\" would end the file for the checker");
+        return usage_error(p.command, why);
+    if (file_name.empty()) return usage_error(p.command, "the name is empty");
+    if (file_name.find(checker::event_file::kEndMarker) != std::string::npos)
+        return usage_error(p.command, "a name holding \"**END**\" would end the file for the checker");
     if (!file_note.empty() && file_note.front() == '-')
-        return usage_error("add", "a note beginning with \"-\" would end the event's block");
+        return usage_error(p.command, "a note beginning with \"-\" would end the event's block");
 
     const std::string& path = p.operands.front();
-    const std::string block = block_text(file_name, file_note, d);
+    std::string block;
+    append_block(block, file_name, file_note, d.month, d.day, d.year);
     const auto change = [&](bool exists, const std::string& old, std::string& out,
                             std::string& reason) {
         if (!exists) {
-            out = std::string(checker::event_file::kIdentifier) + block + "**END**\r\n";
+            out = std::string(checker::event_file::kIdentifier) + block + end_line();
             return true;
         }
         return with_block(path, old, block, out, reason);

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "checker/calendar.h"
+#include "checker/command_line.h"
 #include "checker/due_table.h"
+#include "checker/event_reader.h"
 #include "checker/event_walk.h"
 #include "checker/number.h"
+#include "console/shell_word.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
@@ -24,7 +27,7 @@ namespace {
 using checker::LineRole;
 
 // The window of the checker given files and no option: the whole year.
-constexpr int16_t kWholeYear = 999;
+constexpr int16_t kWholeYear = checker::Settings{}.window;
 
 struct Finding {
     long line;
@@ -43,11 +46,6 @@ const char* role_name(LineRole role) {
     case LineRole::kYear: return "year";
     }
     return "";
-}
-
-std::string_view without_line_end(std::string_view line) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
-    return line;
 }
 
 // A text of the file as a quoted UTF-8 excerpt for a message.
@@ -70,7 +68,7 @@ public:
         if (n < 1 || n > count()) return {};
         const std::size_t from = starts_[static_cast<std::size_t>(n - 1)];
         const std::size_t end = data_.find('\n', from);
-        return without_line_end(data_.substr(from, end == std::string_view::npos ? end : end - from + 1));
+        return checker::strip_line_end(data_.substr(from, end == std::string_view::npos ? end : end - from + 1));
     }
     std::size_t end_of(long n) const {  // the offset just past line n
         return n < count() ? starts_[static_cast<std::size_t>(n)] : data_.size();
@@ -81,16 +79,35 @@ private:
     std::vector<std::size_t> starts_{0};
 };
 
-// Blanks, an optional sign, digits, blanks: what a number line should hold.
+// A number line as the checker converts it: its text up to a zero byte,
+// white space and a sign skipped, then the digits.
+struct NumberText {
+    std::string_view value;
+    std::size_t first_digit, past_digits;
+
+    bool has_digits() const { return past_digits > first_digit; }
+    std::string_view digits() const { return value.substr(first_digit, past_digits - first_digit); }
+    // Anything but white space after the digits, which the conversion ignores.
+    bool text_after() const {
+        return std::any_of(value.begin() + static_cast<std::ptrdiff_t>(past_digits), value.end(),
+                           [](char c) { return !checker::detail::is_space(c); });
+    }
+};
+
+NumberText number_text(std::string_view text) {
+    NumberText n{text.substr(0, text.find('\0')), 0, 0};
+    bool negative;
+    n.first_digit = n.past_digits = checker::detail::skip_prefix(n.value, negative);
+    while (n.past_digits < n.value.size() && checker::detail::is_digit(n.value[n.past_digits]))
+        ++n.past_digits;
+    return n;
+}
+
+// What a number line should hold: white space, an optional sign, digits,
+// white space.
 bool is_number_line(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digits = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    if (i == digits) return false;
-    while (i < text.size() && text[i] == ' ') ++i;
-    return i == text.size();
+    const NumberText n = number_text(text);
+    return n.has_digits() && !n.text_after();
 }
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",
@@ -111,16 +128,6 @@ std::string date_words(int year, int n, bool with_year) {
     return text;
 }
 
-int days_before(int month, bool leap) {
-    static const int kBefore[13] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-    return kBefore[month] + (leap && month >= 3 ? 1 : 0);
-}
-
-int month_length(int month, bool leap) {
-    static const int kLength[13] = {31, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leap ? 29 : kLength[month];
-}
-
 // The findings of one file, from the walk over its lines.
 class Checker : public checker::EventWalker {
 public:
@@ -128,11 +135,10 @@ public:
         : lines_(data), cal_(cal), due_count_(due_count) {}
 
     std::vector<Finding> findings;
-    long end_marker_line = 0;
 
     void line(const checker::WalkedLine& l) override {
         role_lines_[static_cast<int>(l.role)] = l.number;
-        const std::string_view text = without_line_end(l.bytes);
+        const std::string_view text = checker::strip_line_end(l.bytes);
         const char* role = role_name(l.role);
         if (l.cut && l.number != last_cut_) {
             last_cut_ = l.number;
@@ -163,13 +169,12 @@ public:
             entries_ = 0;
             break;
         case LineRole::kEndMarker:
-            end_marker_line = l.number;
-            if (text != "**END**")
+            if (text != checker::event_file::kEndMarker)
                 add(l.number, "this name line holds \"**END**\", so the checker stops reading "
                               "the file here");
             break;
         case LineRole::kNote:
-            if (text == "**END**")
+            if (text == checker::event_file::kEndMarker)
                 add(l.number, "the end marker in the place of a note: the checker reads it as "
                               "a note; end the block with a line \"-\" before it");
             utf8_text(l.number, text, role);
@@ -192,7 +197,7 @@ public:
         const long day_line = role_lines_[static_cast<int>(LineRole::kDay)];
         const long year_line = role_lines_[static_cast<int>(LineRole::kYear)];
         const int m = e.month, d = e.day, y = e.year;
-        const bool year_ok = y == 0 || (y >= kFirstYear && y <= kLastYear);
+        const bool year_ok = listable_year(y);
         if (m < 0 || m > 12) {
             add(month_line, "month " + std::to_string(m) +
                                 " is outside 1-12: the checker never lists this entry");
@@ -241,27 +246,20 @@ private:
     }
 
     void number_line(long line, std::string_view text, const char* role) {
-        const std::string_view value = text.substr(0, text.find('\0'));
-        std::size_t i = 0;
-        while (i < value.size() && (value[i] == ' ' || value[i] == '\t')) ++i;
-        if (i < value.size() && (value[i] == '+' || value[i] == '-')) ++i;
-        const std::size_t first_digit = i;
-        while (i < value.size() && value[i] >= '0' && value[i] <= '9') ++i;
+        const NumberText n = number_text(text);
         const std::string r = role;
         if (text.empty()) {
             add(line, "the " + r + " line is empty: the checker reads 0");
-        } else if (i == first_digit) {
+        } else if (!n.has_digits()) {
             add(line, "no digits in the " + r + " line " + quoted(text) + ": the checker reads 0");
         } else {
-            std::size_t rest = i;
-            while (rest < value.size() && (value[rest] == ' ' || value[rest] == '\t')) ++rest;
-            if (rest < value.size())
+            if (n.text_after())
                 add(line, "text after the digits in the " + r + " line " + quoted(text) +
                               ": the checker ignores it");
-            const int64_t full = checker::decimal_value(value);
-            const int16_t kept = checker::decimal16(value);
+            const int64_t full = checker::decimal_value(n.value);
+            const int16_t kept = checker::decimal16(n.value);
             if (full != kept)
-                add(line, "the " + r + " " + std::string(value.substr(first_digit, i - first_digit)) +
+                add(line, "the " + r + " " + std::string(n.digits()) +
                               " does not fit the checker's 16 bits: it keeps " + std::to_string(kept));
         }
     }
@@ -271,15 +269,15 @@ private:
         const std::string where = kMonthNames[month - 1];
         if (y != 0) {
             const bool leap = checker::is_leap_year(y);
-            if (d >= 1 && d <= month_length(month, leap)) return;
-            const std::string becomes = date_words(y, days_before(m, leap) + d, true);
+            if (d >= 1 && d <= checker::month_length(month, leap)) return;
+            const std::string becomes = date_words(y, checker::days_before_month(m, leap) + d, true);
             add(line, day_text(d, where + " " + std::to_string(y)) + becomes);
             return;
         }
-        if (d >= 1 && d <= month_length(month, true)) return;  // 29 February comes every leap year
+        if (d >= 1 && d <= checker::month_length(month, true)) return;  // 29 February comes every leap year
         constexpr int kCommon = 2027, kLeap = 2028;
-        const std::string common = date_words(kCommon, days_before(m, false) + d, false);
-        const std::string leap = date_words(kLeap, days_before(m, true) + d, false);
+        const std::string common = date_words(kCommon, checker::days_before_month(m, false) + d, false);
+        const std::string leap = date_words(kLeap, checker::days_before_month(m, true) + d, false);
         add(line, day_text(d, where) + common + (leap != common ? " (" + leap + " in leap years)" : ""));
     }
 
@@ -300,23 +298,11 @@ private:
     bool out_of_step_ = false, reported_out_of_step_ = false;
 };
 
-// Shell quoting for a name in a suggested command.
-std::string shell_word(const std::string& s) {
-    const bool plain = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '/' ||
-               c == '-' || c == '+';
-    });
-    if (plain) return s;
-    std::string out = "'";
-    for (const char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // What is wrong with a first line that the identifier test refuses; with
 // LF line ends, `converted` is set to the data as after the conversion.
 std::string identifier_problem(const std::string& path, std::string_view data,
                                std::string& converted, bool& lf_only) {
-    const std::string_view id = "WATCHDUE data file";
+    const std::string_view id = checker::strip_line_end(checker::event_file::kIdentifier);
     lf_only = false;
     if (data.empty()) return "the file is empty: an event data file begins with the line \"WATCHDUE data file\"";
     if (data.substr(0, 3) == "\xEF\xBB\xBF")
@@ -350,7 +336,7 @@ std::string identifier_problem(const std::string& path, std::string_view data,
                 from = end + 1;
             }
             return "line ends are LF, not CR LF: the checker refuses the file (\"incorrect "
-                   "identifier\"); convert it with: sed -i 's/\\r*$/\\r/' " + shell_word(path) +
+                   "identifier\"); convert it with: sed -i 's/\\r*$/\\r/' " + con::shell_path(path) +
                    " (the findings below are for the converted file)";
         }
         return "the first line must end with exactly one CR and LF";
@@ -385,11 +371,11 @@ bool check_file(const std::string& path, const checker::Calendar& cal, long& due
     const long last = c.lines().count();
     switch (r.stop) {
     case checker::WalkStop::kEndMarker:
-        for (long n = c.end_marker_line + 1; n <= last; ++n) {
+        for (long n = r.line + 1; n <= last; ++n) {
             const std::string_view l = c.lines()[n];
             if (l.find_first_not_of(" \t\r\x1a") != std::string_view::npos) {
                 c.add(n, "the checker stops at the end marker on line " +
-                             std::to_string(c.end_marker_line) + " and never reads this");
+                             std::to_string(r.line) + " and never reads this");
                 break;
             }
         }
@@ -431,14 +417,14 @@ int check_command(int argc, char** argv) {
     static const option kOptions[] = {{"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "", kOptions);
-    if (const int end = help_or_usage(p, "check", kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {
-        const auto d = parse_iso_date(o.value);
-        if (!d) return usage_error("check", date_usage("--date", o.value));
+        const auto d = date_option(p, o);
+        if (!d) return kUsage;
         today = *d;
     }
-    if (p.operands.empty()) return usage_error("check", "no event data file given");
+    if (p.operands.empty()) return no_event_file(p);
 
     const checker::Calendar cal = calendar_on(today);
     long due_count = 0;

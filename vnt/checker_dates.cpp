@@ -7,11 +7,6 @@ namespace {
 
 using namespace std::chrono;
 
-int month_length(int month, bool leap) {
-    static const int kLength[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leap ? 29 : kLength[month];
-}
-
 }  // namespace
 
 CheckerDates::CheckerDates(Date first, int years)
@@ -30,19 +25,19 @@ EntryDates CheckerDates::compute(int16_t month, int16_t day, int16_t year) const
         out.why = "month " + std::to_string(month) + " is outside 1-12, and the checker never lists it";
         return out;
     }
-    if (year != 0 && (year < kFirstYear || year > kLastYear)) {
+    if (!listable_year(year)) {
         out.why = "year " + std::to_string(year) + " is neither 0 nor four digits, and the checker never lists it";
         return out;
     }
     // A date that every year has recurs yearly; a real date is itself.
     if (month >= 1 && day >= 1) {
-        if (year == 0 && day <= month_length(month, false)) {
+        if (year == 0 && day <= checker::month_length(month, false)) {
             out.kind = EntryDates::kYearly;
             out.dates = {Date{std::chrono::year(first_year_), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))}};
             return out;
         }
-        if (year != 0 && day <= month_length(month, checker::is_leap_year(year))) {
+        if (year != 0 && day <= checker::month_length(month, checker::is_leap_year(year))) {
             out.kind = EntryDates::kDates;
             out.dates = {Date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))}};

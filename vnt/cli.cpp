@@ -41,6 +41,7 @@ Parsed parse_options(int argc, char** argv, const char* shorts, const option* ta
     const std::string spec = std::string(":") + shorts;
 
     Parsed p;
+    p.command = argv[0];
     optind = 0;  // a fresh scan for each command
     opterr = 0;
     for (;;) {
@@ -58,24 +59,32 @@ Parsed parse_options(int argc, char** argv, const char* shorts, const option* ta
                 p.error = c == ':' ? "option '" + name + "' needs a value"
                                    : "unknown option '" + name + "'";
         } else {
-            p.options.push_back({c, optarg ? optarg : ""});
+            const std::string name = index >= 0 ? std::string("--") + all[static_cast<std::size_t>(index)].name
+                                                : std::string("-") + static_cast<char>(c);
+            p.options.push_back({c, name, optarg ? optarg : ""});
         }
     }
     for (int i = optind; i < argc; ++i) p.operands.emplace_back(argv[i]);
     return p;
 }
 
-int help_or_usage(const Parsed& p, const std::string& command, const char* help) {
-    if (p.help) {
-        std::fputs(help, stdout);
-        return kOk;
-    }
-    return p.error.empty() ? -1 : usage_error(command, p.error);
+int print_help(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? kOk : kProblems;
 }
 
-std::string date_usage(const std::string& option, const std::string& value) {
-    return option + " takes a date as YYYY-MM-DD, not '" + value + "'";
+int help_or_usage(const Parsed& p, const char* help) {
+    if (p.help) return print_help(help);
+    return p.error.empty() ? -1 : usage_error(p.command, p.error);
 }
+
+std::optional<Date> date_option(const Parsed& p, const ParsedOption& o) {
+    const std::optional<Date> d = parse_iso_date(o.value);
+    if (!d) usage_error(p.command, o.name + " takes a date as YYYY-MM-DD, not '" + o.value + "'");
+    return d;
+}
+
+int no_event_file(const Parsed& p) { return usage_error(p.command, "no event data file given"); }
 
 std::string version_text() {
     return std::string("vnt ") + VNT_VERSION +

@@ -5,9 +5,12 @@
 
 #include <getopt.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vnt/dates.h"
 
 namespace vnt {
 
@@ -29,9 +32,11 @@ bool parse_number(std::string_view text, long min, long max, long& value);
 // name). Each option with its value comes back in order; the operands after.
 struct ParsedOption {
     int id;             // the option's `val` in the table
+    std::string name;   // "--date", or "-d" where the short form was given
     std::string value;  // its argument, if it takes one
 };
 struct Parsed {
+    std::string command;  // argv[0]
     std::vector<ParsedOption> options;
     std::vector<std::string> operands;
     bool help = false;
@@ -41,12 +46,20 @@ struct Parsed {
 // --help is recognised by every command.
 Parsed parse_options(int argc, char** argv, const char* shorts, const option* table);
 
-// What ends a command before its work: its help (status kOk) or the usage
-// error (kUsage); -1 to go on.
-int help_or_usage(const Parsed& p, const std::string& command, const char* help);
+// Writes a help or version text on standard output: kOk, or kProblems when
+// it could not be written.
+int print_help(const std::string& text);
 
-// The usage error's text for an option that takes a date.
-std::string date_usage(const std::string& option, const std::string& value);
+// What ends a command before its work: its help (print_help) or the usage
+// error (kUsage); -1 to go on.
+int help_or_usage(const Parsed& p, const char* help);
+
+// The date an option gives as YYYY-MM-DD; nothing, after the usage error,
+// for any other value.
+std::optional<Date> date_option(const Parsed& p, const ParsedOption& o);
+
+// The usage error of a command given no event data file.
+int no_event_file(const Parsed& p);
 
 // The texts of `vnt --help` and `vnt --version`.
 std::string main_help();

@@ -3,24 +3,17 @@
 #include <cstdio>
 #include <ctime>
 
+#include "console/dos/date_text.h"
+
 namespace vnt {
 
 using namespace std::chrono;
 
 std::optional<Date> parse_iso_date(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    int parts[3] = {0, 0, 0};
-    const std::size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
-    for (int k = 0; k < 3; ++k)
-        for (std::size_t i = 0; i < lengths[k]; ++i) {
-            const char c = text[starts[k] + i];
-            if (c < '0' || c > '9') return std::nullopt;
-            parts[k] = parts[k] * 10 + (c - '0');
-        }
-    const Date d{year(parts[0]), month(static_cast<unsigned>(parts[1])),
-                 day(static_cast<unsigned>(parts[2]))};
-    if (!d.ok() || parts[0] < kFirstYear || parts[0] > kLastYear) return std::nullopt;
-    return d;
+    const std::optional<dos::Date> d = dos::parse_date_text(text);
+    if (!d || d->year < kFirstYear || d->year > kLastYear) return std::nullopt;
+    return Date{year(d->year), month(static_cast<unsigned>(d->month)),
+                day(static_cast<unsigned>(d->day))};
 }
 
 std::string iso_text(Date d) {

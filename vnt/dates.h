@@ -16,6 +16,9 @@ using Date = std::chrono::year_month_day;
 // The years a date may name here: the checker's dates have four digits.
 constexpr int kFirstYear = 1000, kLastYear = 9999;
 
+// A year the checker lists an entry of: 0 (every year) or four digits.
+constexpr bool listable_year(int year) { return year == 0 || (year >= kFirstYear && year <= kLastYear); }
+
 // "YYYY-MM-DD" naming a real date of kFirstYear to kLastYear, else nothing.
 std::optional<Date> parse_iso_date(std::string_view text);
 std::string iso_text(Date d);
@@ -28,8 +31,5 @@ long days_between(Date from, Date to);  // to - from
 
 // The checker's calendar with `today` as its today.
 checker::Calendar calendar_on(Date today);
-
-// The date the checker counts an entry on when it lies `days` after today.
-inline Date due_date(Date today, int days) { return add_days(today, days); }
 
 }  // namespace vnt

@@ -14,16 +14,22 @@
 
 namespace vnt {
 
-// The complaint for a file whose identifier line the checker refuses.
-inline std::string not_event_file(const std::string& path) {
-    return path + ": not an event data file ('vnt check " + path + "' tells more)";
+// Where to learn more of what the checker makes of a file.
+inline std::string check_hint(const std::string& path) {
+    return "('vnt check " + path + "' tells more)";
 }
 
-// Hands every entry of the file to `sink` (with full() and take() as the
-// reader's receivers have them). False, after the complaint on standard
-// error, when the file cannot be read or is refused.
-template <class Sink>
-bool read_event_file(const std::string& path, Sink& sink) {
+// The complaint for a file whose identifier line the checker refuses.
+inline std::string not_event_file(const std::string& path) {
+    return "not an event data file " + check_hint(path);
+}
+
+// Reads the event data file at `path` with `read`, which takes its bytes as
+// a checker::ByteSource and returns whether the identifier line passed.
+// False, after the complaint on standard error, when the file cannot be
+// read or is refused.
+template <class Read>
+bool with_event_file(const std::string& path, Read&& read) {
     std::string why;
     const int fd = open_input(path, why);
     if (fd < 0) {
@@ -31,16 +37,26 @@ bool read_event_file(const std::string& path, Sink& sink) {
         return false;
     }
     FdSource source(fd);
-    checker::LineReader in(source);
-    const bool identified = checker::identifier_ok(in);
-    if (identified) checker::read_blocks_into(in, sink);
+    const bool identified = read(static_cast<checker::ByteSource&>(source));
     ::close(fd);
     if (source.error() != 0) {
         complain(path + ": " + std::strerror(source.error()));
         return false;
     }
-    if (!identified) complain(not_event_file(path));
+    if (!identified) complain(path + ": " + not_event_file(path));
     return identified;
+}
+
+// Hands every entry of the file to `sink` (with full() and take() as the
+// reader's receivers have them), as with_event_file does.
+template <class Sink>
+bool read_event_file(const std::string& path, Sink& sink) {
+    return with_event_file(path, [&sink](checker::ByteSource& source) {
+        checker::LineReader in(source);
+        const bool identified = checker::identifier_ok(in);
+        if (identified) checker::read_blocks_into(in, sink);
+        return identified;
+    });
 }
 
 }  // namespace vnt

@@ -178,21 +178,21 @@ int export_command(int argc, char** argv) {
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "o:a:", kOptions);
-    if (const int end = help_or_usage(p, "export", kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     std::string output;
     long alarm = -1;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {
         if (o.id == kOutput) output = o.value;
         if (o.id == kAlarm && !parse_number(o.value, 0, kMaxAlarmDays, alarm))
-            return usage_error("export", "--alarm takes a number of days from 0 to 365, not '" + o.value + "'");
+            return usage_error(p.command, "--alarm takes a number of days from 0 to 365, not '" + o.value + "'");
         if (o.id == kDate) {
-            const auto d = parse_iso_date(o.value);
-            if (!d) return usage_error("export", date_usage("--date", o.value));
+            const auto d = date_option(p, o);
+            if (!d) return kUsage;
             today = *d;
         }
     }
-    if (p.operands.empty()) return usage_error("export", "no event data file given");
+    if (p.operands.empty()) return no_event_file(p);
 
     const LibicalUse libical;
     CheckerDates checker_dates(today, kYears);
@@ -202,19 +202,11 @@ int export_command(int argc, char** argv) {
                       "//EN\r\nCALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\n";
     int status = kOk;
     for (const std::string& path : p.operands) {
-        std::string why;
-        const int fd = open_input(path, why);
-        if (fd < 0) {
-            complain(path + ": " + why);
-            status = kProblems;
-            continue;
-        }
-        FdSource source(fd);
         Entries entries;
-        const checker::WalkResult r = checker::walk_event_file(source, entries);
-        ::close(fd);
-        if (source.error() != 0 || r.stop == checker::WalkStop::kWrongIdentifier) {
-            complain(source.error() != 0 ? path + ": " + std::strerror(source.error()) : not_event_file(path));
+        if (!with_event_file(path, [&entries](checker::ByteSource& source) {
+                return checker::walk_event_file(source, entries).stop !=
+                       checker::WalkStop::kWrongIdentifier;
+            })) {
             status = kProblems;
             continue;
         }

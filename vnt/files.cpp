@@ -1,7 +1,5 @@
 #include "vnt/files.h"
 
-#include "vnt/cli.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,26 +9,18 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
+
+#include "console/dos/new_file.h"
+#include "console/write_all.h"
+#include "vnt/cli.h"
 
 namespace vnt {
 namespace {
 
 std::string errno_text(int e) { return std::strerror(e); }
-
-bool write_all(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // The file a path names, its symbolic links followed; the path itself when
 // it names nothing yet (or a link to nothing, whose target is then made).
@@ -65,55 +55,28 @@ mode_t default_mode() {
     return 0666 & ~mask;
 }
 
-// Writes `content` to a new hidden file beside `path`, synced, with `mode`;
-// its name, or empty with the reason.
-std::string write_beside(const std::string& path, const std::string& content, mode_t mode,
-                         std::string& why) {
-    const std::string dir = directory_of(path);
-    const std::size_t slash = path.rfind('/');
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = dir + "/." + base + ".vnt-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        why = errno_text(errno);
-        return "";
+// Puts `content` at `target` as a whole new file with `mode`, synced and
+// put in place over what is there, or (without `replace`) only where
+// nothing is. 0, or the errno value with the reason and nothing changed.
+int put_new_file(const std::string& target, const std::string& content, mode_t mode, bool replace,
+                 std::string& why) {
+    const std::size_t slash = target.rfind('/');
+    const std::string dir_path = directory_of(target);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const auto dir = std::make_shared<const dos::Fd>(
+        ::open(dir_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int error = *dir ? 0 : errno;
+    if (error == 0) {
+        std::optional<dos::NewFile> file = dos::NewFile::create(dir, name, mode, &error);
+        if (file) {
+            errno = 0;
+            error = con::write_all(file->fd(), content.data(), content.size())
+                        ? file->commit(true, replace)
+                        : (errno != 0 ? errno : EIO);  // a write that took nothing
+        }
     }
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, content.data(), content.size()) &&
-              ::fsync(fd) == 0;
-    const int e = errno;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) {
-        why = errno_text(e != 0 ? e : errno);
-        ::unlink(temp.c_str());
-        return "";
-    }
-    return temp;
-}
-
-void sync_directory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Puts the written file in place: over the old one, or (`fresh`) only if
-// nothing has appeared under the name meanwhile.
-// False with the reason and its errno.
-bool put_in_place(const std::string& temp, const std::string& path, bool fresh, std::string& why,
-                  int& error) {
-    const int rc = fresh ? ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(),
-                                       RENAME_NOREPLACE)
-                         : ::rename(temp.c_str(), path.c_str());
-    if (rc != 0) {
-        error = errno;
-        why = errno_text(error);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    sync_directory(directory_of(path));
-    return true;
+    if (error != 0) why = errno_text(error);
+    return error;
 }
 
 }  // namespace
@@ -144,19 +107,24 @@ int open_input(const std::string& path, std::string& why) {
     return fd;
 }
 
-bool read_whole(const std::string& path, std::string& out, std::string& why) {
-    const int fd = open_input(path, why);
-    if (fd < 0) return false;
+bool read_fd(int fd, std::string& out, std::string& why) {
     FdSource source(fd);
     out.clear();
     char buf[65536];
     for (std::size_t n; (n = source.read(buf, sizeof buf)) > 0;) out.append(buf, n);
-    ::close(fd);
     if (source.error() != 0) {
         why = errno_text(source.error());
         return false;
     }
     return true;
+}
+
+bool read_whole(const std::string& path, std::string& out, std::string& why) {
+    const int fd = open_input(path, why);
+    if (fd < 0) return false;
+    const bool ok = read_fd(fd, out, why);
+    ::close(fd);
+    return ok;
 }
 
 bool replace_file(const std::string& path, const std::string& content, std::string& why) {
@@ -167,10 +135,8 @@ bool replace_file(const std::string& path, const std::string& content, std::stri
         why = S_ISDIR(st.st_mode) ? errno_text(EISDIR) : "not a plain file";
         return false;
     }
-    const std::string temp =
-        write_beside(target, content, exists ? st.st_mode & 07777 : default_mode(), why);
-    int error = 0;
-    return !temp.empty() && put_in_place(temp, target, false, why, error);
+    return put_new_file(target, content, exists ? st.st_mode & 07777 : default_mode(), true,
+                        why) == 0;
 }
 
 bool update_file(const std::string& path, const FileChange& change, std::string& why) {
@@ -202,28 +168,20 @@ bool update_file(const std::string& path, const FileChange& change, std::string&
                 ::close(fd);
                 return false;
             }
-            FdSource source(fd);
-            char buf[65536];
-            for (std::size_t n; (n = source.read(buf, sizeof buf)) > 0;) old.append(buf, n);
-            if (source.error() != 0) {
-                why = errno_text(source.error());
+            if (!read_fd(fd, old, why)) {
                 ::close(fd);
                 return false;
             }
         }
         bool ok = change(fd >= 0, old, out, why);
         if (ok) {
-            const std::string temp =
-                write_beside(target, out, fd >= 0 ? st.st_mode & 07777 : default_mode(), why);
-            int error = 0;
-            ok = !temp.empty();
-            if (ok && !put_in_place(temp, target, fd < 0, why, error)) {
-                // A new file that someone else made first: update theirs.
-                if (fd < 0 && error == EEXIST) continue;
-                ok = false;
-            }
+            const int error = put_new_file(target, out, fd >= 0 ? st.st_mode & 07777 : default_mode(),
+                                           fd >= 0, why);
+            // A new file that someone else made first: update theirs.
+            if (fd < 0 && error == EEXIST) continue;
+            ok = error == 0;
         }
-        if (fd >= 0) ::close(fd);  // after the rename, so the next update waits for it
+        if (fd >= 0) ::close(fd);  // after the commit, so the next update waits for it
         return ok;
     }
 }
@@ -243,7 +201,7 @@ std::size_t TextSource::read(char* buf, std::size_t size) {
 }
 
 bool write_stdout(const std::string& data, std::string& why) {
-    if (!write_all(1, data.data(), data.size())) {
+    if (!con::write_all(1, data.data(), data.size())) {
         why = errno_text(errno);
         return false;
     }

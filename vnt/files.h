@@ -1,6 +1,7 @@
 // Host files for vnt: reading a file through the checker's byte source, and
-// replacing a file whole (a new file in the same directory, synced, renamed
-// into place), so that a reader always finds the old file or the new one.
+// replacing a file whole (a new file in the same directory, dos::NewFile,
+// synced and put in place), so that a reader always finds the old file or
+// the new one, and a failed or interrupted write leaves nothing behind.
 #pragma once
 
 #include <functional>
@@ -27,6 +28,9 @@ private:
 // Opens a file for reading: its descriptor, or -1 with the reason in `why`
 // ("No such file or directory", "Is a directory").
 int open_input(const std::string& path, std::string& why);
+
+// The rest of what a file descriptor reads, or false with the reason.
+bool read_fd(int fd, std::string& out, std::string& why);
 
 // The whole file, or false with the reason.
 bool read_whole(const std::string& path, std::string& out, std::string& why);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checker/event_reader.h"
+#include "vnt/event_writer.h"
 #include "vnt/text.h"
 
 namespace vnt {
@@ -16,7 +17,7 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::size_t kNameMax = 40, kNoteMax = 50;
+using checker::event_file::kEndMarker;
 constexpr int kEntriesPerBlock = checker::event_file::kEntriesPerBlock;
 
 struct ComponentFree {
@@ -46,6 +47,12 @@ icaltimezone* zone_named(const char* tzid, icalcomponent* calendar) {
     return icaltimezone_get_builtin_timezone(tzid);
 }
 
+// The day a time names as written.
+Date wall_day(icaltimetype t) {
+    return Date{std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
+                std::chrono::day(static_cast<unsigned>(t.day))};
+}
+
 // The time a property holds, its TZID resolved.
 icaltimetype time_of(icalproperty* p, const Event& e) {
     icaltimetype t = icaltime_null_time();
@@ -62,9 +69,7 @@ icaltimetype time_of(icalproperty* p, const Event& e) {
     }
     // libical takes a day 0 or a 30 February as written: a time that names
     // no real day is no time.
-    const Date day{std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
-                   std::chrono::day(static_cast<unsigned>(t.day))};
-    if (!day.ok()) return icaltime_null_time();
+    if (!wall_day(t).ok()) return icaltime_null_time();
     if (!t.is_date && !t.zone) {
         if (icalparameter* tz = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER))
             t.zone = zone_named(icalparameter_get_tzid(tz), e.calendar);
@@ -77,19 +82,12 @@ icaltimetype property_time(const Event& e, icalproperty_kind kind) {
     return p ? time_of(p, e) : icaltime_null_time();
 }
 
-// The day a time names as written.
-Date wall_day(icaltimetype t) {
-    return Date{std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
-                std::chrono::day(static_cast<unsigned>(t.day))};
-}
-
 // The day an occurrence is dated on: a time in its own zone as written, a
 // UTC time on its UTC date unless the calendar names its zone.
 Date dated(icaltimetype t, const Event& e) {
     if (!t.is_date && t.zone == icaltimezone_get_utc_timezone() && e.calendar_zone)
         t = icaltime_convert_to_zone(t, e.calendar_zone);
-    return Date{std::chrono::year(t.year), std::chrono::month(static_cast<unsigned>(t.month)),
-                std::chrono::day(static_cast<unsigned>(t.day))};
+    return wall_day(t);
 }
 
 bool same_time(icaltimetype a, icaltimetype b) {
@@ -122,17 +120,18 @@ std::string first_line(const char* text) {
 }
 
 // A calendar text as the file can hold it: code page 437, cut to `limit`,
-// never beginning with "-" nor holding the end marker.
+// never beginning with "-" (a note would end its block, and a name reads as
+// a block's end to a person) nor holding the end marker.
 std::string file_text(const std::string& text, std::size_t limit, ImportSummary& s) {
-    bool cut = false;
-    std::string out = utf8_to_cp437_lossy(text, std::string::npos, cut);
+    std::string out = utf8_to_cp437(text, Conversion::kLossy).text;
     if (!out.empty() && out.front() == '-') out.insert(out.begin(), ' ');
     // A blank after "**END" of each end marker; the marker's last "**" may
     // begin the next one.
+    constexpr std::size_t kKept = kEndMarker.size() - 2;
     std::string broken;
     std::size_t from = 0;
-    for (std::size_t at; (at = out.find("**END**", from)) != std::string::npos; from = at + 5) {
-        broken.append(out, from, at + 5 - from);
+    for (std::size_t at; (at = out.find(kEndMarker, from)) != std::string::npos; from = at + kKept) {
+        broken.append(out, from, at + kKept - from);
         broken += ' ';
     }
     out = broken + out.substr(from);
@@ -186,7 +185,7 @@ public:
                                                                            : overrides.end();
             write_event(*m, found == overrides.end() ? kNone : found->second, out);
         }
-        return out + "**END**\r\n";
+        return out + end_line();
     }
 
 private:
@@ -336,9 +335,9 @@ private:
             ++s_.yearly;
             ++s_.blocks;
             s_.occurrences += static_cast<long>(kept.size());
-            out += texts_of(m).first + "\r\n" + texts_of(m).second + "\r\n" +
-                   std::to_string(static_cast<unsigned>(d.month())) + "\r\n" +
-                   std::to_string(static_cast<unsigned>(d.day())) + "\r\n0\r\n-\r\n";
+            append_block(out, texts_of(m).first, texts_of(m).second,
+                         static_cast<int>(static_cast<unsigned>(d.month())),
+                         static_cast<int>(static_cast<unsigned>(d.day())), 0);
             return;
         }
 
@@ -346,18 +345,17 @@ private:
         std::size_t i = 0;
         while (i < kept.size()) {
             const std::string name = texts_of(*kept[i].from).first;
-            out += name + "\r\n";
+            append_line(out, name);
             ++s_.blocks;
             int n = 0;
             for (; i < kept.size() && n < kEntriesPerBlock && texts_of(*kept[i].from).first == name; ++i, ++n) {
                 const Date d = kept[i].day;
-                out += texts_of(*kept[i].from).second + "\r\n" +
-                       std::to_string(static_cast<unsigned>(d.month())) + "\r\n" +
-                       std::to_string(static_cast<unsigned>(d.day())) + "\r\n" +
-                       std::to_string(static_cast<int>(d.year())) + "\r\n";
+                append_entry(out, texts_of(*kept[i].from).second,
+                             static_cast<int>(static_cast<unsigned>(d.month())),
+                             static_cast<int>(static_cast<unsigned>(d.day())), static_cast<int>(d.year()));
                 ++s_.occurrences;
             }
-            if (n < kEntriesPerBlock) out += "-\r\n";
+            if (n < kEntriesPerBlock) append_block_end(out);
         }
     }
 
@@ -369,12 +367,7 @@ private:
         std::string note = first_line(icalcomponent_get_description(e.c));
         if (note.empty()) note = first_line(icalcomponent_get_location(e.c));
         std::string name = summary && *summary ? summary : "(no title)";
-        // A name beginning with "-" reads as a block's end line to a person.
         auto texts = std::make_pair(file_text(name, kNameMax, s_), file_text(note, kNoteMax, s_));
-        if (!texts.first.empty() && texts.first.front() == '-') {
-            texts.first.insert(texts.first.begin(), ' ');
-            if (texts.first.size() > kNameMax) texts.first.resize(kNameMax);
-        }
         return texts_.emplace(&e, std::move(texts)).first->second;
     }
 

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -71,20 +70,19 @@ int import_command(int argc, char** argv) {
                                       {"to", required_argument, nullptr, kTo},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "o:", kOptions);
-    if (const int end = help_or_usage(p, "import", kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     std::string output;
     std::optional<Date> from, to;
     for (const ParsedOption& o : p.options) {
         if (o.id == kOutput) output = o.value;
         if (o.id == kFrom || o.id == kTo) {
-            const auto d = parse_iso_date(o.value);
-            if (!d)
-                return usage_error("import", date_usage(o.id == kFrom ? "--from" : "--to", o.value));
+            const auto d = date_option(p, o);
+            if (!d) return kUsage;
             (o.id == kFrom ? from : to) = d;
         }
     }
     if (p.operands.size() != 1)
-        return usage_error("import", p.operands.empty() ? "no calendar file given" : "one calendar file at a time");
+        return usage_error(p.command, p.operands.empty() ? "no calendar file given" : "one calendar file at a time");
     ImportOptions options;
     options.from = from ? *from : local_today();
     if (to) {
@@ -94,20 +92,13 @@ int import_command(int argc, char** argv) {
         const Date next{options.from.year() + std::chrono::years(1), options.from.month(), options.from.day()};
         options.to = next.ok() ? next : Date{next.year(), next.month(), std::chrono::day(28)};
     }
-    if (options.to < options.from) return usage_error("import", "--to is before --from");
+    if (options.to < options.from) return usage_error(p.command, "--to is before --from");
 
     const std::string& path = p.operands.front();
+    const std::string shown = path == "-" ? "standard input" : path;
     std::string ics, why;
-    if (path == "-") {
-        char buf[65536];
-        FdSource in(0);
-        for (std::size_t n; (n = in.read(buf, sizeof buf)) > 0;) ics.append(buf, n);
-        if (in.error() != 0) {
-            complain(std::string("standard input: ") + std::strerror(in.error()));
-            return kProblems;
-        }
-    } else if (!read_whole(path, ics, why)) {
-        complain(path + ": " + why);
+    if (!(path == "-" ? read_fd(0, ics, why) : read_whole(path, ics, why))) {
+        complain(shown + ": " + why);
         return kProblems;
     }
 
@@ -120,7 +111,7 @@ int import_command(int argc, char** argv) {
         imported = import_calendar(ics, options, out, summary, why);
     }
     if (!imported) {
-        complain((path == "-" ? std::string("standard input") : path) + ": " + why);
+        complain(shown + ": " + why);
         return kProblems;
     }
     if (!write_output(output, out)) return kProblems;

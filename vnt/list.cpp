@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/command_line.h"
 #include "checker/due_table.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
@@ -18,7 +19,6 @@ namespace {
 // The checker's sort takes quadratic time; beyond this many occurrences
 // the list is sorted soonest first, file order among equals.
 constexpr std::size_t kExchangeSortMax = 5000;
-constexpr std::size_t kCheckerFiles = 5;
 constexpr long kDefaultDays = 30, kMaxDays = 365;
 
 struct Listed {
@@ -102,22 +102,22 @@ int list_command(int argc, char** argv) {
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "d:j", kOptions);
-    if (const int end = help_or_usage(p, "list", kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     long days = kDefaultDays;
     bool json = false;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {
         if (o.id == kDays && !parse_number(o.value, 0, kMaxDays, days))
-            return usage_error("list", "--days takes a number of days from 0 to 365, not '" +
+            return usage_error(p.command, "--days takes a number of days from 0 to 365, not '" +
                                            o.value + "'");
         if (o.id == kJson) json = true;
         if (o.id == kDate) {
-            const auto d = parse_iso_date(o.value);
-            if (!d) return usage_error("list", date_usage("--date", o.value));
+            const auto d = date_option(p, o);
+            if (!d) return kUsage;
             today = *d;
         }
     }
-    if (p.operands.empty()) return usage_error("list", "no event data file given");
+    if (p.operands.empty()) return no_event_file(p);
 
     const checker::Calendar cal = calendar_on(today);
     std::vector<Listed> listed;
@@ -143,12 +143,12 @@ int list_command(int argc, char** argv) {
     if (listed.size() > static_cast<std::size_t>(checker::DueTable::kCapacity))
         complain("note: " + std::to_string(listed.size()) +
                  " occurrences are due; the checker shows only the first 200 it reads");
-    if (p.operands.size() > kCheckerFiles) complain("note: the checker reads at most five files");
+    if (p.operands.size() > static_cast<std::size_t>(checker::ScanList::kSlots)) complain("note: the checker reads at most five files");
 
     // The dates of the window's days, made once.
     std::vector<std::string> dates(static_cast<std::size_t>(days) + 1);
     for (std::size_t d = 0; d < dates.size(); ++d)
-        dates[d] = iso_text(due_date(today, static_cast<int>(d)));
+        dates[d] = iso_text(add_days(today, static_cast<long>(d)));
 
     std::string out;
     out.reserve(order.size() * 64 + 4);

@@ -51,21 +51,28 @@ char32_t next_utf8(std::string_view text, std::size_t& pos) {
     return cp;
 }
 
-int cp437_byte(char32_t c) { return con::unicode_to_cp437(c); }
-
-std::string utf8_to_cp437_lossy(std::string_view text, std::size_t limit, bool& cut) {
-    std::string out;
+Cp437Text utf8_to_cp437(std::string_view text, Conversion how) {
+    Cp437Text out;
+    out.text.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
         const char32_t c = next_utf8(text, pos);
-        if (c == '\r' || c == '\n' || c == '\t') {
-            out += ' ';
-        } else {
-            const int b = cp437_byte(c);
-            out += b < 0 ? '?' : static_cast<char>(b);
+        if (const int b = con::unicode_to_cp437(c); b >= 0) {
+            out.text += static_cast<char>(b);
+            continue;
         }
+        const bool line_break = c == '\r' || c == '\n';
+        if (how == Conversion::kLossy) {
+            out.text += line_break || c == '\t' ? ' ' : '?';
+            continue;
+        }
+        out.unfit = line_break                      ? Cp437Text::kLineBreak
+                    : c == 0xFFFD && pos - at == 1  ? Cp437Text::kInvalid
+                    : c < 0x20 || c == 0x7F         ? Cp437Text::kControl
+                                                    : Cp437Text::kLacking;
+        out.character = text.substr(at, pos - at);
+        break;
     }
-    cut = out.size() > limit;
-    if (cut) out.resize(limit);
     return out;
 }
 

@@ -17,14 +17,17 @@ std::string cp437_to_utf8(std::string_view bytes);
 // that starts no valid sequence is U+FFFD and one byte long.
 char32_t next_utf8(std::string_view text, std::size_t& pos);
 
-// The code page 437 byte of a character that the format can hold as text
-// (printable ASCII and the glyphs 128 to 255), or -1.
-int cp437_byte(char32_t c);
-
-// UTF-8 text as code page 437 for a calendar's texts: a character that code
-// page 437 lacks becomes "?", line breaks and tabs become blanks. `cut` tells
-// whether the result is longer than `limit` (then it is cut to it).
-std::string utf8_to_cp437_lossy(std::string_view text, std::size_t limit, bool& cut);
+// UTF-8 text as code page 437 for the file, whose texts hold printable ASCII
+// and the glyphs 128 to 255. kLossy makes a line break or a tab a blank and
+// any other character that cannot be held "?"; under kStrict the first such
+// character ends the conversion, with what it is and its bytes.
+enum class Conversion { kStrict, kLossy };
+struct Cp437Text {
+    enum Unfit { kNone, kLineBreak, kInvalid, kControl, kLacking } unfit = kNone;
+    std::string text;          // the bytes converted
+    std::string_view character;  // the character that ended it (a view into the input)
+};
+Cp437Text utf8_to_cp437(std::string_view text, Conversion how);
 
 // True when the bytes hold at least one UTF-8 sequence of two or more bytes
 // and no byte above 127 outside such sequences: text that was written in

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <cstring>
@@ -150,7 +151,7 @@ std::optional<NewFile> NewFile::create_named(SharedDir dir, std::string name, mo
     return made;
 }
 
-int NewFile::commit(bool sync) {
+int NewFile::commit(bool sync, bool replace) {
     if (!file_) return EBADF;
     if (sync && fsync(file_.get()) != 0) {
         const int err = errno;
@@ -161,10 +162,12 @@ int NewFile::commit(bool sync) {
     int err = 0;
     if (slot_ >= 0) {
         // A named temporary: renamed over the name.
-        if (renameat(at, g_slots[static_cast<size_t>(slot_)].name, at, name_.c_str()) != 0) err = errno;
+        if (renameat2(at, g_slots[static_cast<size_t>(slot_)].name, at, name_.c_str(),
+                      replace ? 0 : RENAME_NOREPLACE) != 0)
+            err = errno;
     } else {
         err = link_unnamed(file_.get(), at, name_.c_str());
-        if (err == EEXIST) {
+        if (err == EEXIST && replace) {
             // Replacing a file: linked under a hidden name, then renamed
             // over the old one in one step.
             slot_ = take_slot(at);

@@ -40,8 +40,10 @@ public:
 
     // Puts the file in place under its name, replacing an entry of that name
     // (never a directory), after an fsync of the file and before one of the
-    // directory when `sync`. 0, or an errno value with nothing changed.
-    int commit(bool sync);
+    // directory when `sync`. Without `replace`, an entry of that name stays
+    // and the commit fails with EEXIST. 0, or an errno value with nothing
+    // changed.
+    int commit(bool sync, bool replace = true);
     // Drops the file; the directory is as it was.
     void discard();
 

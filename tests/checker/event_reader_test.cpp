@@ -278,9 +278,10 @@ class Walk : public checker::EventWalker {
 public:
     Walk(const std::string& data, std::size_t capacity) : data_(data), capacity_(capacity) {}
     std::vector<std::string> entries;
-    std::size_t next_offset = 0;
+    std::size_t next_offset = 0, last_offset = 0;  // past the last line read; where it began
     bool ok = true;
     void line(const checker::WalkedLine& l) override {
+        last_offset = l.offset;
         ok = ok && l.offset == next_offset && l.number == line_number_ &&
              data_.compare(l.offset, l.bytes.size(), l.bytes) == 0 && l.bytes.size() <= checker::read_size_of(l.role) &&
              l.cut == (l.bytes.size() == checker::read_size_of(l.role) && l.bytes.back() != '\n' &&
@@ -307,22 +308,29 @@ private:
 
 TEST(EventWalk, GivesTheReadersEntriesAndEveryReadInPlace) {
     std::mt19937 rng(1512);
+    constexpr std::size_t kUnlimited = 1000000;
     for (int round = 0; round < 8; ++round) {
         const std::string file = random_file(rng, 3000);
-        const std::size_t capacity = round % 4 == 3 ? 1 + rng() % 50 : 1000000;
+        const std::size_t capacity = round % 4 == 3 ? 1 + rng() % 50 : kUnlimited;
         MemorySource src(file, 4093);
         Walk walk(file, capacity);
         const checker::WalkResult r = checker::walk_event_file(src, walk);
         std::vector<std::string> expected = reference::entries(file, capacity);
-        // The walk hands on a block's entries past the capacity, as the
-        // reader hands them to a full sink; the reference drops them.
-        walk.entries.resize(std::min(walk.entries.size(), expected.size() + 9));
-        ASSERT_GE(walk.entries.size(), expected.size());
-        walk.entries.resize(expected.size());
+        if (capacity < kUnlimited) {
+            // The walk hands on the rest of the block that reaches the
+            // capacity, as the reader hands it to a full sink; the
+            // reference drops it.
+            ASSERT_GE(walk.entries.size(), expected.size()) << "round " << round;
+            ASSERT_LT(walk.entries.size(), expected.size() + checker::event_file::kEntriesPerBlock)
+                << "round " << round;
+            walk.entries.resize(expected.size());
+        }
         EXPECT_EQ(walk.entries, expected) << "round " << round;
         EXPECT_TRUE(walk.ok) << "round " << round;
         if (r.stop == checker::WalkStop::kEndMarker) {
+            // Nothing is read past the end marker's line.
             EXPECT_NE(file.substr(r.offset, 42).find("**END**"), std::string::npos);
+            EXPECT_EQ(walk.last_offset, r.offset) << "round " << round;
         } else if (r.stop == checker::WalkStop::kEndOfData) {
             EXPECT_EQ(r.offset, file.size());
         }

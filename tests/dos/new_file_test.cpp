@@ -53,6 +53,13 @@ TEST_F(NewFiles, TakeTheirNameOnlyWhenCommitted) {
         EXPECT_EQ(f->commit(true), 0);
         EXPECT_EQ(read_file(c_ / "OUT" / "OLD.TXT"), "replaced");
 
+        // Without replacing, an entry of the name stays.
+        f = make(dir_of(c_ / "OUT"), "OLD.TXT", 0600, &error);
+        ASSERT_TRUE(f);
+        write_text(*f, "refused");
+        EXPECT_EQ(f->commit(true, false), EEXIST);
+        EXPECT_EQ(read_file(c_ / "OUT" / "OLD.TXT"), "replaced");
+
         f = make(dir_of(c_ / "OUT"), "OLD.TXT", 0600, &error);
         ASSERT_TRUE(f);
         write_text(*f, "dropped");

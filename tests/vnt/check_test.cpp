@@ -62,6 +62,9 @@ TEST(VntCheck, TheDisketteFilesAndSoundFilesGiveNoFinding) {
     EXPECT_EQ(findings(nine + "Leap\r\n" + entry("", "2", "29", "0") + entry("x", "2", "29", "2028") +
                        "-\r\n**END**\r\n"),
               std::vector<std::string>{});
+    // White space around the digits, all that the checker's conversion skips.
+    EXPECT_EQ(findings(kId + "Spaced\r\n" + entry("x", "\f3", "\v5 \t", " \t0\f") + "-\r\n**END**\r\n"),
+              std::vector<std::string>{});
 }
 
 TEST(VntCheck, LineEndsAndTheIdentifier) {
@@ -85,6 +88,12 @@ TEST(VntCheck, LineEndsAndTheIdentifier) {
     }
     // After the conversion the rest is sound: the LF file has the one finding.
     EXPECT_EQ(findings("WATCHDUE data file\nDentist\nCheck-up\n3\n14\n2027\n-\n**END**\n").size(), 1u);
+    // The sed line names the file as one word that sed takes for no option.
+    Scratch dir;
+    for (const char* name : {"-lf.vnt", "Anna's.vnt"}) dir.write(name, "WATCHDUE data file\n**END**\n");
+    const Outcome r = vnt({"check", "--", "-lf.vnt", "Anna's.vnt"}, dir.root().string());
+    EXPECT_NE(r.out.find("sed -i 's/\\r*$/\\r/' ./-lf.vnt "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("sed -i 's/\\r*$/\\r/' 'Anna'\\''s.vnt' "), std::string::npos) << r.out;
 }
 
 TEST(VntCheck, LinesNumbersAndDates) {
@@ -100,6 +109,7 @@ TEST(VntCheck, LinesNumbersAndDates) {
         {"N\r\n" + entry("x", "", "1", "0") + "-\r\n", "4: the month line is empty: the checker reads 0"},
         {"N\r\n" + entry("x", "May", "1", "0") + "-\r\n", "4: no digits in the month line \"May\""},
         {"N\r\n" + entry("x", "5", "12th", "0") + "-\r\n", "5: text after the digits in the day line \"12th\""},
+        {"N\r\n" + entry("x", "\f5", "\v12th", "0") + "-\r\n", "5: text after the digits in the day line"},
         {"N\r\n" + entry("x", "5", "1", "67563") + "-\r\n", "6: the year 67563 does not fit the checker's 16 bits: it keeps 2027"},
         {"N\r\n" + entry("x", "13", "1", "0") + "-\r\n", "4: month 13 is outside 1-12: the checker never lists this entry"},
         {"N\r\n" + entry("x", "0", "15", "0") + "-\r\n", "4: month 0 is outside 1-12: the checker counts the day from 1 January"},
@@ -129,6 +139,8 @@ TEST(VntCheck, BlocksAndTheEndMarker) {
     } cases[] = {
         {"N\r\n" + entry("x", "1", "1", "0") + "-Bring the tent\r\n5\r\n1\r\n0\r\n-\r\n",
          "7: a note beginning with \"-\": the checker takes the line as the end of the block"},
+        {"N\r\n" + entry("x", "1", "1", "0") + "-Bring the tent\r\n\f5\r\n\t1\r\n0\v\r\n-\r\n",
+         "7: a note beginning with \"-\""},
         {nine + entry("tenth", "10", "1", "0") + "-\r\n", "39: a tenth entry in a block"},
         {nine + "-\r\n", "39: a line beginning with \"-\" after a block's ninth entry"},
         {"N\r\n" + entry("x", "1", "1", "0") + "**END**\r\n", "7: the end marker in the place of a note"},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/headless.h"
 #include "vnt_run.h"
 
 namespace vnt_test {
@@ -23,6 +24,13 @@ TEST(VntCommandLine, HelpAndVersion) {
     const Outcome version = vnt({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("vnt 1.", 0), 0u) << version.out;
+    // A help that cannot be written is a failure, vnt's own and a command's.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--version"}, {"list", "--help"}}) {
+        std::vector<std::string> shell = {"-c", "exec \"$0\" \"$@\" >/dev/full", harness::program_path("vnt")};
+        shell.insert(shell.end(), args.begin(), args.end());
+        EXPECT_EQ(run_program("/bin/sh", shell).status, 1) << args.back();
+    }
 }
 
 TEST(VntCommandLine, BadUsageIsStatusTwoWithAMessage) {

@@ -7,11 +7,8 @@
 
 namespace vnt_test {
 
-namespace {
-
-// `program` through the harness, standard output and input in files.
-Outcome run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd = "",
-            const std::string& input = "") {
+Outcome run_program(const std::string& program, const std::vector<std::string>& args, const std::string& cwd,
+                    const std::string& input) {
     const harness::TempTree io("vnt-io-");
     harness::Options o;
     o.args = args;
@@ -22,16 +19,14 @@ Outcome run(const std::string& program, const std::vector<std::string>& args, co
     return {r.exit_code, harness::read_file(o.stdout_file), r.err};
 }
 
-}  // namespace
-
 Outcome vnt(const std::vector<std::string>& args, const std::string& cwd, const std::string& input) {
-    return run(harness::program_path("vnt"), args, cwd, input);
+    return run_program(harness::program_path("vnt"), args, cwd, input);
 }
 
 std::string ics_occurrences(const std::vector<std::string>& args) {
     std::vector<std::string> all = {std::string(TESTS_DIR) + "/vnt/ics_occurrences.py"};
     all.insert(all.end(), args.begin(), args.end());
-    const Outcome r = run(TEST_PYTHON, all);
+    const Outcome r = run_program(TEST_PYTHON, all);
     if (r.status != 0)
         throw std::runtime_error("the Python reader failed (it needs Debian's python3-icalendar "
                                  "and python3-recurring-ical-events):\n" + r.err);

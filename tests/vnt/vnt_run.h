@@ -15,6 +15,11 @@ struct Outcome {
     std::string out, err;
 };
 
+// Runs `program` with `args` in `cwd`, `input` on standard input, through
+// the harness (and its deadline).
+Outcome run_program(const std::string& program, const std::vector<std::string>& args,
+                    const std::string& cwd = "", const std::string& input = "");
+
 // Runs build/vnt with `args` in `cwd`, `input` on standard input.
 Outcome vnt(const std::vector<std::string>& args, const std::string& cwd = "",
         const std::string& input = "");
