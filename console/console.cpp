@@ -17,7 +17,7 @@
 #include "console/signals.h"
 #include "console/snapshot.h"
 #include "console/terminal.h"
-#include "console/write_all.h"
+#include "hostfs/write_all.h"
 
 namespace con {
 
@@ -192,7 +192,7 @@ void shutdown() {
     if (s.terminal) {
         if (s.owner) {
             terminal_finish(*s.seg);
-            for (const std::string& line : handback_lines()) write_all(2, line.data(), line.size());
+            for (const std::string& line : handback_lines()) hostfs::write_all(2, line.data(), line.size());
         } else {
             terminal_flush(*s.seg);
         }
@@ -202,7 +202,20 @@ void shutdown() {
     if (s.seg->snap_path[0])
         append_snapshot(s.seg->snap_path, s.seg->screen, "end", program_invocation_short_name);
     const std::string text = screen_text(s.seg->screen);
-    write_all(2, text.data(), text.size());
+    hostfs::write_all(2, text.data(), text.size());
+}
+
+namespace {
+void (*g_before_end)() = nullptr;
+}  // namespace
+
+void set_before_end(void (*hook)()) { g_before_end = hook; }
+
+void end_program(int code) {
+    if (g_before_end != nullptr) g_before_end();
+    shutdown();
+    std::fflush(stdout);
+    std::exit(code);
 }
 
 }  // namespace con

@@ -14,10 +14,9 @@
 #include <cstdarg>
 #include <cstdint>
 
-namespace con {
+#include "console/screen_size.h"
 
-constexpr int kCols = 80;
-constexpr int kRows = 25;
+namespace con {
 
 // Extended key codes: the character code of an ordinary key, or 256 plus the
 // scan code of a key whose first byte is 0.
@@ -68,7 +67,7 @@ int vprint(const char* fmt, va_list ap);
 void delete_line();
 
 // Keyboard. key_available() and the waits notice a pending break (Ctrl-C,
-// SIGINT) and run the break hook (dos::set_break_handler).
+// SIGINT) and run the break hook (set_break_handler).
 bool key_available();
 int read_key_byte();  // waits; no echo; 0 then the scan code for an extended key
 void wait_for_key();  // sleeps until a key is pending; a wait for key
@@ -100,8 +99,25 @@ void set_ended_by_break();
 
 // Restores the terminal when this program owns it and writes what the end of
 // the tree needs (fresh prompt line, small-terminal notice, the headless
-// final screen). Idempotent; dos::end_program and normal exit call it.
+// final screen). Idempotent; end_program and normal exit call it.
 void shutdown();
+
+// Work for the end of the program before the terminal is handed back, such
+// as flushing the files it writes; one hook, set by the layer above.
+void set_before_end(void (*hook)());
+
+// Runs the hook above, shuts the console down and ends with `code`.
+[[noreturn]] void end_program(int code);
+
+// Sleeps `ms` milliseconds (a share of them under DOSCON_WAIT_PERCENT, for
+// tests); a pending break is noticed and the terminal kept up to date.
+void wait_ms(unsigned ms);
+
+// The break hook: called when a break is noticed. A 0 return ends the program
+// with exit code 0; any other value resumes. Without a handler a break ends
+// the program with exit code 0.
+using BreakHandler = int (*)();
+void set_break_handler(BreakHandler handler);
 
 // Keeps a line for standard error that the tree's first program writes once
 // it has handed the terminal back, so that it stays readable below the

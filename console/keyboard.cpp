@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "console/console.h"
-#include "console/dos/dos.h"
 #include "console/session.h"
 #include "console/signals.h"
 #include "console/snapshot.h"
@@ -40,7 +39,7 @@ void wait_until_key(Session& s) {
         wait_once(s);
         check_break();
         // The handler resumed, but no key can ever come: end rather than hang.
-        if (s.no_more_keys && !key_pending(*s.seg)) dos::end_program(0);
+        if (s.no_more_keys && !key_pending(*s.seg)) end_program(0);
     }
 }
 
@@ -76,7 +75,7 @@ void check_break() {
     if (!s.break_handler || s.break_handler() == 0) {
         // A break the user made, not the end of the keys a run was given.
         if (!s.no_more_keys) set_ended_by_break();
-        dos::end_program(0);
+        end_program(0);
     }
 }
 
@@ -114,10 +113,6 @@ void wait_for_key() {
     wait_until_key(s);
 }
 
-}  // namespace con
-
-namespace dos {
-
 namespace {
 
 // The share of every wait that is waited, in percent: DOSCON_WAIT_PERCENT
@@ -137,24 +132,24 @@ unsigned wait_percent() {
 
 void wait_ms(unsigned ms) {
     using namespace std::chrono;
-    con::Session& s = con::session();
-    auto deadline = con::Clock::now() + milliseconds(uint64_t{ms} * wait_percent() / 100);
-    if (s.terminal) con::terminal_flush(*s.seg);
+    Session& s = session();
+    auto deadline = Clock::now() + milliseconds(uint64_t{ms} * wait_percent() / 100);
+    if (s.terminal) terminal_flush(*s.seg);
     for (;;) {
         if (s.terminal) {
-            con::terminal_pump(*s.seg, deadline, false);
+            terminal_pump(*s.seg, deadline, false);
         } else {
-            auto left = ceil<milliseconds>(deadline - con::Clock::now()).count();
+            auto left = ceil<milliseconds>(deadline - Clock::now()).count();
             if (left > 0) {
-                pollfd p{con::wake_fd(), POLLIN, 0};
-                if (poll(&p, p.fd >= 0 ? 1 : 0, static_cast<int>(left)) > 0) con::drain_wake();
+                pollfd p{wake_fd(), POLLIN, 0};
+                if (poll(&p, p.fd >= 0 ? 1 : 0, static_cast<int>(left)) > 0) drain_wake();
             }
         }
-        con::check_break();
-        if (con::Clock::now() >= deadline) return;
+        check_break();
+        if (Clock::now() >= deadline) return;
     }
 }
 
-void set_break_handler(BreakHandler handler) { con::session().break_handler = handler; }
+void set_break_handler(BreakHandler handler) { session().break_handler = handler; }
 
-}  // namespace dos
+}  // namespace con

@@ -2,7 +2,7 @@
 // own window and attribute, how it reaches the user, and its break handler.
 #pragma once
 
-#include "console/dos/dos.h"
+#include "console/console.h"
 #include "console/segment.h"
 #include "console/text_window.h"
 
@@ -18,7 +18,7 @@ struct Session {
     bool finished = false;           // shutdown() has run
     bool no_more_keys = false;       // the script or standard input ran out, the terminal hung up
     bool child_broke = false;        // the child program that ran last ended at a break
-    dos::BreakHandler break_handler = nullptr;
+    BreakHandler break_handler = nullptr;
 };
 
 // This program's session, set up on first use.

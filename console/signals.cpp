@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "console/process_tree.h"
+#include "hostfs/new_file.h"
 
 namespace con {
 
@@ -25,7 +26,6 @@ termios g_raw{};
 
 constexpr char kShowCursor[] = "\x1b[0m\x1b[?25h";
 
-void (*volatile g_fatal_cleanup)() = nullptr;
 
 void wake() {
     if (g_pipe[1] >= 0) {
@@ -83,10 +83,11 @@ void on_stop(int) {
     errno = saved_errno;
 }
 
-// The program's end by a signal: first every program it started, so that
-// none of them runs, draws or reads keys once the terminal is handed back.
+// The program's end by a signal: its named temporary files removed, then
+// every program it started ended, so that none of them runs, draws or reads
+// keys once the terminal is handed back.
 void on_fatal(int sig) {
-    if (g_fatal_cleanup != nullptr) g_fatal_cleanup();
+    hostfs::remove_temporaries();
     end_descendants();
     restore_terminal_now();
     signal(sig, SIG_DFL);
@@ -170,8 +171,6 @@ void install_ending_handlers() {
     handle(SIGINT, on_fatal, static_cast<int>(SA_RESETHAND), ending);
     handle_endings(ending);
 }
-
-void set_fatal_cleanup(void (*cleanup)()) { g_fatal_cleanup = cleanup; }
 
 void set_terminal_restore(int fd, const termios& saved, const termios& raw) {
     g_restore_armed = 0;

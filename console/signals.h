@@ -11,12 +11,9 @@ namespace con {
 void install_signal_handlers();
 
 // For a command without the console: every signal that ends a program, SIGINT
-// included, ends it after the fatal cleanup below, and SIGXFSZ is ignored.
+// included, ends it once its named temporary files are removed, and SIGXFSZ
+// is ignored.
 void install_ending_handlers();
-
-// Work for the handler of a fatal signal to do first, before the program
-// ends: removing a temporary file. It may only make async-signal-safe calls.
-void set_fatal_cleanup(void (*cleanup)());
 
 // The terminal to restore on a fatal signal or a stop: its descriptor and
 // the settings it had before the program took it over. The raw settings are

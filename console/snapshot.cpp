@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "console/cp437.h"
-#include "console/write_all.h"
+#include "hostfs/write_all.h"
 
 namespace con {
 
@@ -39,7 +39,7 @@ bool append_snapshot(const char* path, const ScreenCells& s, const char* kind, c
     int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const std::string rec = snapshot_record(s, kind, program);
-    const bool written = write_all(fd, rec.data(), rec.size());
+    const bool written = hostfs::write_all(fd, rec.data(), rec.size());
     close(fd);
     return written;
 }

@@ -16,7 +16,7 @@
 #include "console/format.h"
 #include "console/session.h"
 #include "console/terminal.h"
-#include "console/write_all.h"
+#include "hostfs/write_all.h"
 
 namespace con {
 
@@ -63,7 +63,7 @@ void stdout_write(const char* bytes, int len) {
         else
             append_glyph(out, b, terminal.utf8);
     }
-    write_all(1, out.data(), out.size());  // when it fails, DOS dropped it too
+    hostfs::write_all(1, out.data(), out.size());  // when it fails, DOS dropped it too
 }
 
 int stdout_print(const char* fmt, ...) {

@@ -18,7 +18,7 @@
 #include "console/render.h"
 #include "console/signals.h"
 #include "console/typed_keys.h"
-#include "console/write_all.h"
+#include "hostfs/write_all.h"
 
 namespace con {
 
@@ -32,7 +32,7 @@ bool g_unsent = false;
 Clock::time_point g_unsent_since;
 
 // What cannot be written is lost: the terminal is gone.
-void send(const std::string& s) { write_all(g_fd, s.data(), s.size()); }
+void send(const std::string& s) { hostfs::write_all(g_fd, s.data(), s.size()); }
 
 void read_size(Segment& seg) {
     winsize ws{};

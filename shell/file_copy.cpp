@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/dos/new_file.h"
-#include "console/write_all.h"
+#include "hostfs/new_file.h"
+#include "hostfs/write_all.h"
 
 namespace shell {
 namespace {
@@ -71,7 +71,7 @@ public:
             since_look += static_cast<size_t>(n);
             if (out_ < 0) {
                 (*sink_)(std::string_view(buffer_.get(), static_cast<size_t>(n)));
-            } else if (!con::write_all(out_, buffer_.get(), static_cast<size_t>(n))) {
+            } else if (!hostfs::write_all(out_, buffer_.get(), static_cast<size_t>(n))) {
                 return result_of_write_errno(errno);
             }
         }
@@ -119,7 +119,7 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
         mode = st.st_mode & 0777;
     }
     int error = 0;
-    std::optional<dos::NewFile> out = dos::NewFile::create(target.dirs.back(), target.name, mode, &error);
+    std::optional<hostfs::NewFile> out = hostfs::NewFile::create(target.dirs.back(), target.name, mode, &error);
     if (!out) return result_of_write_errno(error);
 
     Pump pump(out->fd(), nullptr);

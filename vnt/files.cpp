@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
-#include "console/dos/new_file.h"
-#include "console/write_all.h"
+#include "hostfs/new_file.h"
+#include "hostfs/write_all.h"
 #include "vnt/cli.h"
 
 namespace vnt {
@@ -63,14 +63,14 @@ int put_new_file(const std::string& target, const std::string& content, mode_t m
     const std::size_t slash = target.rfind('/');
     const std::string dir_path = directory_of(target);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const auto dir = std::make_shared<const dos::Fd>(
+    const auto dir = std::make_shared<const hostfs::Fd>(
         ::open(dir_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     int error = *dir ? 0 : errno;
     if (error == 0) {
-        std::optional<dos::NewFile> file = dos::NewFile::create(dir, name, mode, &error);
+        std::optional<hostfs::NewFile> file = hostfs::NewFile::create(dir, name, mode, &error);
         if (file) {
             errno = 0;
-            error = con::write_all(file->fd(), content.data(), content.size())
+            error = hostfs::write_all(file->fd(), content.data(), content.size())
                         ? file->commit(true, replace)
                         : (errno != 0 ? errno : EIO);  // a write that took nothing
         }
@@ -201,7 +201,7 @@ std::size_t TextSource::read(char* buf, std::size_t size) {
 }
 
 bool write_stdout(const std::string& data, std::string& why) {
-    if (!con::write_all(1, data.data(), data.size())) {
+    if (!hostfs::write_all(1, data.data(), data.size())) {
         why = errno_text(errno);
         return false;
     }

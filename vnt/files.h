@@ -1,5 +1,5 @@
 // Host files for vnt: reading a file through the checker's byte source, and
-// replacing a file whole (a new file in the same directory, dos::NewFile,
+// replacing a file whole (a new file in the same directory, hostfs::NewFile,
 // synced and put in place), so that a reader always finds the old file or
 // the new one, and a failed or interrupted write leaves nothing behind.
 #pragma once

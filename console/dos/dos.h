@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/dos/place.h"
 
 namespace dos {
@@ -100,7 +101,7 @@ void wait_ms(unsigned ms);  // sleeps; a pending break is noticed
 // The break hook: called when a break is noticed. A 0 return ends the program
 // with exit code 0; any other value resumes. Without a handler a break ends
 // the program with exit code 0.
-using BreakHandler = int (*)();
+using BreakHandler = con::BreakHandler;
 void set_break_handler(BreakHandler handler);
 
 // Flushes and closes every stream, restores the terminal where this program

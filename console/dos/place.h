@@ -27,14 +27,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/dos/fd.h"
+#include "hostfs/fd.h"
 
 namespace dos {
 
 enum class Kind { kMissing, kFile, kDirectory, kDevice, kOther };
 
-// A directory descriptor that several places share (O_PATH).
-using SharedDir = std::shared_ptr<const Fd>;
+using hostfs::Fd;
+using hostfs::SharedDir;
 
 struct Place {
     int drive = -1;                // 0 = A

@@ -9,7 +9,7 @@
 
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
-#include "console/dos/new_file.h"
+#include "hostfs/new_file.h"
 #include "console/dos/place.h"
 #include "console/dos/stream_impl.h"
 
@@ -37,7 +37,7 @@ Stream* open_replacement(const char* path, const char* mode) {
         return nullptr;
     }
     int error = 0;
-    std::optional<NewFile> file = NewFile::create(p->dirs.back(), p->name, file_mode, &error);
+    std::optional<hostfs::NewFile> file = hostfs::NewFile::create(p->dirs.back(), p->name, file_mode, &error);
     if (!file) return nullptr;
     const int fd = fcntl(file->fd(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return nullptr;
@@ -50,14 +50,14 @@ Stream* open_replacement(const char* path, const char* mode) {
 
 int commit_replacement(Stream* s) {
     if (!detail::is_open(s) || !s->replacement) return -1;
-    std::optional<NewFile> file = std::move(s->pending);
+    std::optional<hostfs::NewFile> file = std::move(s->pending);
     if (!detail::finish_stream(s, true) || !file || file->commit(true) != 0) return -1;
     return 0;
 }
 
 void discard_replacement(Stream* s) {
     if (!detail::is_open(s) || !s->replacement) return;
-    std::optional<NewFile> file = std::move(s->pending);
+    std::optional<hostfs::NewFile> file = std::move(s->pending);
     detail::finish_stream(s, false);
     if (file) file->discard();
 }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "console/dos/dos.h"
-#include "console/dos/new_file.h"
+#include "hostfs/new_file.h"
 
 namespace dos {
 
@@ -18,7 +18,7 @@ struct Stream {
     bool error = false;    // a read or write failed
     // A replacement file: written as a new file, put in place when complete.
     bool replacement = false;
-    std::optional<NewFile> pending;
+    std::optional<hostfs::NewFile> pending;
     // An append: the file's length before it ("at": without the end marks
     // that were cut) and how many end marks were cut, to take it back.
     long long append_base = -1;

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "console/console.h"
 #include "console/dos/stream_impl.h"
 
 namespace dos {
@@ -22,8 +24,10 @@ constexpr int kEndOfFile = 26;  // Ctrl-Z: the end of a DOS text file
 
 std::vector<Stream*>& registry() {
     static std::vector<Stream*> streams;
-    static const bool at_exit = (std::atexit(close_all_streams), true);
-    (void)at_exit;
+    // Whichever way the program ends, its streams are flushed first, while
+    // what they write to the console can still reach the terminal.
+    static const bool hooked = (std::atexit(close_all_streams), con::set_before_end(close_all_streams), true);
+    (void)hooked;
     return streams;
 }
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <set>
 
-#include "console/dos/new_file.h"
+#include "hostfs/new_file.h"
 #include "console/signals.h"
 #include "dos_fixture.h"
 
@@ -20,24 +20,24 @@ namespace {
 
 using NewFiles = DosMachine;
 
-dos::SharedDir dir_of(const fs::path& dir) {
-    return std::make_shared<const dos::Fd>(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+hostfs::SharedDir dir_of(const fs::path& dir) {
+    return std::make_shared<const hostfs::Fd>(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
-using Maker = std::optional<dos::NewFile> (*)(dos::SharedDir, std::string, mode_t, int*);
+using Maker = std::optional<hostfs::NewFile> (*)(hostfs::SharedDir, std::string, mode_t, int*);
 
-void write_text(const dos::NewFile& f, const std::string& text) {
+void write_text(const hostfs::NewFile& f, const std::string& text) {
     ASSERT_EQ(::write(f.fd(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
 }
 
 TEST_F(NewFiles, TakeTheirNameOnlyWhenCommitted) {
-    for (const Maker make : {&dos::NewFile::create, &dos::NewFile::create_named}) {
-        SCOPED_TRACE(make == &dos::NewFile::create ? "unnamed" : "named");
+    for (const Maker make : {&hostfs::NewFile::create, &hostfs::NewFile::create_named}) {
+        SCOPED_TRACE(make == &hostfs::NewFile::create ? "unnamed" : "named");
         fs::remove_all(c_ / "OUT");
         fs::create_directory(c_ / "OUT");
         write_file(c_ / "OUT" / "OLD.TXT", "old");
         int error = 0;
-        std::optional<dos::NewFile> f = make(dir_of(c_ / "OUT"), "NEW.TXT", 0640, &error);
+        std::optional<hostfs::NewFile> f = make(dir_of(c_ / "OUT"), "NEW.TXT", 0640, &error);
         ASSERT_TRUE(f) << error;
         write_text(*f, "new");
         EXPECT_EQ(harness::names_in(c_ / "OUT").count("NEW.TXT"), 0u);
@@ -91,8 +91,8 @@ int in_child(const std::function<void()>& body) {
 TEST_F(NewFiles, ANamedTemporaryGoesWithEveryCatchableEnding) {
     const auto half_written = [this] {
         int error = 0;
-        static std::optional<dos::NewFile> f;  // outlives the body, as at a sudden end
-        f = dos::NewFile::create_named(dir_of(c_), "TARGET.TXT", 0644, &error);
+        static std::optional<hostfs::NewFile> f;  // outlives the body, as at a sudden end
+        f = hostfs::NewFile::create_named(dir_of(c_), "TARGET.TXT", 0644, &error);
         if (!f) _exit(10);
         write_text(*f, "half");
         if (harness::names_in(c_).size() != 1) _exit(11);  // the temporary is there

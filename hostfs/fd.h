@@ -3,9 +3,10 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 
-namespace dos {
+namespace hostfs {
 
 class Fd {
 public:
@@ -32,4 +33,7 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace dos
+// A directory descriptor that several holders share (O_PATH).
+using SharedDir = std::shared_ptr<const Fd>;
+
+}  // namespace hostfs

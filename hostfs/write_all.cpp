@@ -1,11 +1,11 @@
-#include "console/write_all.h"
+#include "hostfs/write_all.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace con {
+namespace hostfs {
 
 bool write_all(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
@@ -24,4 +24,4 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-}  // namespace con
+}  // namespace hostfs

@@ -1,6 +1,6 @@
 // New files put in place when complete: unnamed files linked into place, or
 // named temporaries that every catchable ending removes.
-#include "console/dos/new_file.h"
+#include "hostfs/new_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,9 +15,8 @@
 #include <utility>
 #include <cstring>
 
-#include "console/signals.h"
 
-namespace dos {
+namespace hostfs {
 namespace {
 
 constexpr int kTries = 16;
@@ -32,14 +31,8 @@ struct Slot {
 };
 std::array<Slot, 8> g_slots;
 
-void remove_temporaries() {
-    for (Slot& s : g_slots)
-        if (s.used) unlinkat(s.dir, s.name, 0);
-}
-
 int take_slot(int dir) {
     static const bool hooked = [] {
-        con::set_fatal_cleanup(remove_temporaries);
         std::atexit(remove_temporaries);
         return true;
     }();
@@ -86,6 +79,11 @@ int link_unnamed(int fd, int dir, const char* name) {
 }
 
 }  // namespace
+
+void remove_temporaries() {
+    for (Slot& s : g_slots)
+        if (s.used) unlinkat(s.dir, s.name, 0);
+}
 
 NewFile::NewFile(SharedDir dir, std::string name, Fd file, int slot)
     : dir_(std::move(dir)), name_(std::move(name)), file_(std::move(file)), slot_(slot) {}
@@ -208,4 +206,4 @@ void NewFile::discard() {
     file_.reset();
 }
 
-}  // namespace dos
+}  // namespace hostfs

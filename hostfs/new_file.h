@@ -6,7 +6,7 @@
 // behind. Where the file system has no unnamed files, a named temporary
 // (".doscmd-XXXXXX": hidden from DOS programs by its dot) stands in, and
 // every catchable ending of the program removes it: the end of the
-// program, and the fatal signals through the console's handlers. Replacing
+// program, and the fatal signals through remove_temporaries(). Replacing
 // an existing file links the new one under such a hidden name and renames
 // it over the old one, so that the name changes in one step.
 #pragma once
@@ -16,10 +16,9 @@
 #include <optional>
 #include <string>
 
-#include "console/dos/fd.h"
-#include "console/dos/place.h"
+#include "hostfs/fd.h"
 
-namespace dos {
+namespace hostfs {
 
 class NewFile {
 public:
@@ -56,4 +55,8 @@ private:
     int slot_ = -1;  // the named temporary's slot, or -1 for an unnamed file
 };
 
-}  // namespace dos
+// Removes the named temporaries that exist now. Async-signal-safe: the
+// handlers of fatal signals call it before the program ends.
+void remove_temporaries();
+
+}  // namespace hostfs
