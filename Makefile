@@ -59,7 +59,7 @@ fuzz:
 
 # clang-tidy (checks in .clang-tidy) over the programs' sources, and cppcheck
 # over every source, tests included; any finding fails.
-LINT_DIRS = console checker shell installer tools vnt
+LINT_DIRS = hostfs eventfile console checker shell installer tools vnt
 lint: configure
 	@$(DEPS) ci
 	run-clang-tidy-14 -quiet -p $(BUILD) -j $(JOBS) \

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "checker/number.h"
+#include "eventfile/number.h"
 #include "checker/program.h"
 #include "console/console.h"
 #include "console/dos/dos.h"
@@ -12,9 +12,6 @@ namespace checker {
 namespace {
 
 constexpr int kSearchAttr = 0x2F;  // any entry but directories
-constexpr int16_t kWindowNoArgs = 30;
-constexpr int16_t kWindowFallback = 30;
-constexpr int64_t kWindowMax = 365;
 constexpr const char* kDefaultNames[] = {".\\duewatch.vnt", "\\moxil\\duewatch.vnt"};
 
 bool found(const char* name) {
@@ -28,15 +25,15 @@ void append(ScanList& list, const char* name) {
 }
 
 int16_t window_from(std::string_view text) {
-    const int64_t v = decimal_value(text);
-    return v < 0 || v > kWindowMax ? kWindowFallback : static_cast<int16_t>(v);
+    const int64_t v = eventfile::decimal_value(text);
+    return v < 0 || v > eventfile::kWindowMax ? eventfile::kWindowFallback : static_cast<int16_t>(v);
 }
 
 }  // namespace
 
 Settings read_command_line(int argc, const char* const* argv) {
     Settings s;
-    if (argc <= 1) s.window = kWindowNoArgs;
+    if (argc <= 1) s.window = eventfile::kWindowNoArguments;
 
     for (int i = 1; i < argc && s.scan.count < ScanList::kSlots; ++i) {
         const char* arg = argv[i];

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "eventfile/format.h"
+
 namespace checker {
 
 struct ScanList {
-    static constexpr int kSlots = 5;
+    static constexpr int kSlots = eventfile::kMaxFiles;
     static constexpr int kNameMax = 59;  // characters a slot holds
     std::array<std::array<char, kNameMax + 1>, kSlots> names{};
     int count = 0;
@@ -15,7 +17,7 @@ struct ScanList {
 
 struct Settings {
     ScanList scan;
-    int16_t window = 999;  // days
+    int16_t window = eventfile::kWindowFilesOnly;  // days
 };
 
 // Takes the arguments in order: each option sets the window (0 to 365, any

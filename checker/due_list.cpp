@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kStraightListMax = 5;
 
-[[noreturn]] void straight_list(const DueTable& table, int16_t today) {
+[[noreturn]] void straight_list(const eventfile::DueTable& table, int16_t today) {
     for (int i = 0; i < table.count(); ++i) write_entry(table[i], today);
     continue_prompt();
     con::delete_line();
@@ -18,7 +18,7 @@ constexpr int kStraightListMax = 5;
 
 }  // namespace
 
-void write_entry(const DueEntry& e, int16_t today) {
+void write_entry(const eventfile::DueEntry& e, int16_t today) {
     const int remaining = static_cast<int16_t>(e.adjusted - today);
     if (remaining != 0)
         con::print("  %-40s          %3d        %2d/%2d", e.name, remaining, e.month, e.day);
@@ -30,7 +30,7 @@ void write_entry(const DueEntry& e, int16_t today) {
     con::print("\r\n\n");
 }
 
-void show_due_list(const DueTable& table, int16_t today) {
+void show_due_list(const eventfile::DueTable& table, int16_t today) {
     if (table.count() <= kStraightListMax) straight_list(table, today);
     run_pager(table, today);
 }

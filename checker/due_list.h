@@ -4,14 +4,14 @@
 
 #include <cstdint>
 
-#include "checker/due_table.h"
+#include "eventfile/due_table.h"
 
 namespace checker {
 
 // Three rows: name, days remaining (or "TODAY") and date; the note; a blank row.
-void write_entry(const DueEntry& e, int16_t today);
+void write_entry(const eventfile::DueEntry& e, int16_t today);
 
 // The straight list or the pager; both end the run.
-[[noreturn]] void show_due_list(const DueTable& table, int16_t today);
+[[noreturn]] void show_due_list(const eventfile::DueTable& table, int16_t today);
 
 }  // namespace checker

@@ -28,7 +28,7 @@ void draw_frame() {
     set_list_window();
 }
 
-void draw_page(const DueTable& table, int start, int16_t today) {
+void draw_page(const eventfile::DueTable& table, int start, int16_t today) {
     con::clear_window();
     con::place_cursor(1, 2);
     for (int i = start; i < start + kPage; ++i) write_entry(table[i], today);
@@ -59,7 +59,7 @@ int next_page_start(int key, int start, int count) {
 
 }  // namespace
 
-void run_pager(const DueTable& table, int16_t today) {
+void run_pager(const eventfile::DueTable& table, int16_t today) {
     draw_frame();
     int start = 0;
     int shown = kNoPage;

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "checker/due_table.h"
+#include "eventfile/due_table.h"
 
 namespace checker {
 
 // For a table of six or more entries. Esc ends the run.
-[[noreturn]] void run_pager(const DueTable& table, int16_t today);
+[[noreturn]] void run_pager(const eventfile::DueTable& table, int16_t today);
 
 }  // namespace checker

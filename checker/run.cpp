@@ -1,9 +1,9 @@
 #include "checker/run.h"
 
-#include "checker/calendar.h"
+#include "eventfile/calendar.h"
 #include "checker/command_line.h"
 #include "checker/due_list.h"
-#include "checker/due_table.h"
+#include "eventfile/due_table.h"
 #include "checker/endings.h"
 #include "checker/scan.h"
 #include "checker/title_screen.h"
@@ -18,14 +18,14 @@ void run(int argc, const char* const* argv) {
     con::stdout_print("\r\n");
 
     // All memory the run needs is taken before any file is read.
-    static DueTable table;
+    static eventfile::DueTable table;
     if (!table.allocate()) allocation_ending();
 
     const Settings settings = read_command_line(argc, argv);
     if (settings.scan.count == 0) no_data_file_ending();
 
     const dos::Date date = dos::today();
-    const Calendar cal(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month),
+    const eventfile::Calendar cal(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month),
                        static_cast<int16_t>(date.day));
     draw_title_screen(cal);
 

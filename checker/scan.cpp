@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "checker/byte_source.h"
-#include "checker/event_reader.h"
-#include "checker/line_reader.h"
+#include "eventfile/byte_source.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/line_reader.h"
 #include "console/console.h"
 #include "console/dos/dos.h"
 
 namespace checker {
 namespace {
 
-class StreamSource : public ByteSource {
+class StreamSource : public eventfile::ByteSource {
 public:
     explicit StreamSource(dos::Stream* s) : stream_(s) {}
     std::size_t read(char* buf, std::size_t size) override {
@@ -27,18 +27,18 @@ private:
 // Keeps each occurrence that is due within the window.
 class DueFilter {
 public:
-    DueFilter(int16_t window, const Calendar& cal, DueTable& table)
+    DueFilter(int16_t window, const eventfile::Calendar& cal, eventfile::DueTable& table)
         : window_(window), cal_(cal), table_(table) {}
     bool full() const { return table_.full(); }
-    [[gnu::always_inline]] void take(const Occurrence& e) {
+    [[gnu::always_inline]] void take(const eventfile::Occurrence& e) {
         if (const auto adjusted = cal_.due(window_, e.month, e.day, e.year))
             table_.store(e.name(), e.note(), e.month, e.day, e.year, *adjusted);
     }
 
 private:
     int16_t window_;
-    const Calendar& cal_;
-    DueTable& table_;
+    const eventfile::Calendar& cal_;
+    eventfile::DueTable& table_;
 };
 
 // The screen's message for a refused file is cleared at once; on a terminal
@@ -48,7 +48,7 @@ void report_refused(const char* name, const char* why) {
     con::after_handback(line.c_str());
 }
 
-void scan_file(const char* name, int16_t window, const Calendar& cal, DueTable& table) {
+void scan_file(const char* name, int16_t window, const eventfile::Calendar& cal, eventfile::DueTable& table) {
     errno = 0;
     dos::Stream* s = dos::open(name, "rb");
     if (!s) {
@@ -69,15 +69,15 @@ void scan_file(const char* name, int16_t window, const Calendar& cal, DueTable& 
 
 }  // namespace
 
-bool scan_source(ByteSource& source, int16_t window, const Calendar& cal, DueTable& table) {
-    LineReader in(source);
-    if (!identifier_ok(in)) return false;
+bool scan_source(eventfile::ByteSource& source, int16_t window, const eventfile::Calendar& cal, eventfile::DueTable& table) {
+    eventfile::LineReader in(source);
+    if (!eventfile::identifier_ok(in)) return false;
     DueFilter filter(window, cal, table);
-    read_blocks_into(in, filter);
+    eventfile::read_blocks_into(in, filter);
     return true;
 }
 
-void scan_files(const ScanList& list, int16_t window, const Calendar& cal, DueTable& table) {
+void scan_files(const ScanList& list, int16_t window, const eventfile::Calendar& cal, eventfile::DueTable& table) {
     con::place_cursor(1, 2);
     con::stdout_print("Scanning data file for all events within %d days of today ...\r\n\n", window);
     for (int i = 0; i < list.count; ++i)

@@ -13,7 +13,7 @@ void write_double_rule() {
 
 void set_list_window() { con::set_window(1, 4, 80, 23); }
 
-void draw_title_screen(const Calendar& cal) {
+void draw_title_screen(const eventfile::Calendar& cal) {
     char title[80];
     std::snprintf(title, sizeof title, " %s - Duewatcher by MOXIL", kProgramName);
 

@@ -3,11 +3,11 @@
 // window, rows 4 to 23, left in force.
 #pragma once
 
-#include "checker/calendar.h"
+#include "eventfile/calendar.h"
 
 namespace checker {
 
-void draw_title_screen(const Calendar& cal);
+void draw_title_screen(const eventfile::Calendar& cal);
 
 // The list window: the whole width, rows 4 to 23.
 void set_list_window();

@@ -13,13 +13,13 @@
 
 #include <vector>
 
-#include "checker/calendar.h"
-#include "checker/due_table.h"
-#include "checker/event_reader.h"
-#include "checker/event_walk.h"
+#include "eventfile/calendar.h"
+#include "eventfile/due_table.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/event_walk.h"
 #include "checker/scan.h"
-#include "tests/checker/memory_source.h"
-#include "tests/checker/reference_reader.h"
+#include "tests/eventfile/memory_source.h"
+#include "tests/eventfile/reference_reader.h"
 
 namespace {
 
@@ -27,21 +27,21 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-std::string text_of(const checker::Occurrence& e) {
+std::string text_of(const eventfile::Occurrence& e) {
     return reference::entry_text(std::string(e.name()), std::string(e.note()), e.month, e.day, e.year);
 }
 
-class Collect : public checker::OccurrenceSink {
+class Collect : public eventfile::OccurrenceSink {
 public:
     bool full() const override { return false; }
-    void take(const checker::Occurrence& e) override { got.push_back(text_of(e)); }
+    void take(const eventfile::Occurrence& e) override { got.push_back(text_of(e)); }
     std::vector<std::string> got;
 };
 
 // The plain walk that vnt reads with.
-class Walk : public checker::EventWalker {
+class Walk : public eventfile::EventWalker {
 public:
-    void entry(const checker::Occurrence& e, long) override { got.push_back(text_of(e)); }
+    void entry(const eventfile::Occurrence& e, long) override { got.push_back(text_of(e)); }
     std::vector<std::string> got;
 };
 
@@ -58,27 +58,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     {
         MemorySource source{std::string(file), piece};
-        checker::LineReader in(source);
+        eventfile::LineReader in(source);
         Collect all;
-        if (checker::identifier_ok(in)) checker::read_blocks(in, all);
+        if (eventfile::identifier_ok(in)) eventfile::read_blocks(in, all);
         require(all.got == reference::entries(file));
         MemorySource again{std::string(file), piece};
         Walk walk;
-        checker::walk_event_file(again, walk);
+        eventfile::walk_event_file(again, walk);
         require(walk.got == all.got);
     }
 
-    static checker::DueTable table;
+    static eventfile::DueTable table;
     require(table.allocate());
-    const checker::Calendar cal(year, month, day);
+    const eventfile::Calendar cal(year, month, day);
     MemorySource source(std::string(file), piece);
     const bool identified = checker::scan_source(source, window, cal, table);
     require(identified || table.count() == 0);
-    require(table.count() >= 0 && table.count() <= checker::DueTable::kCapacity);
+    require(table.count() >= 0 && table.count() <= eventfile::DueTable::kCapacity);
 
     table.sort();
     for (int i = 0; i < table.count(); ++i) {
-        const checker::DueEntry& e = table[i];
+        const eventfile::DueEntry& e = table[i];
         require(e.adjusted >= cal.today() && e.adjusted <= cal.today() + window);
         require(std::memchr(e.name, '\0', sizeof e.name) != nullptr);
         require(std::memchr(e.note, '\0', sizeof e.note) != nullptr);

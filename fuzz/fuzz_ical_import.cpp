@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "checker/event_walk.h"
-#include "vnt/event_writer.h"
+#include "eventfile/event_walk.h"
+#include "eventfile/writer.h"
 #include "vnt/files.h"
 #include "vnt/ical_import.h"
 #include "vnt/libical_use.h"
@@ -19,15 +19,15 @@ void require(bool ok) {
     if (!ok) std::abort();
 }
 
-class Sound : public checker::EventWalker {
+class Sound : public eventfile::EventWalker {
 public:
     explicit Sound(const vnt::ImportOptions& o) : o_(o) {}
     long entries = 0;
-    void line(const checker::WalkedLine& l) override {
+    void line(const eventfile::WalkedLine& l) override {
         require(!l.cut && l.bytes.size() >= 2 && l.bytes.substr(l.bytes.size() - 2) == "\r\n");
         require(l.bytes.find('\0') == std::string_view::npos);
     }
-    void entry(const checker::Occurrence& e, long) override {
+    void entry(const eventfile::Occurrence& e, long) override {
         ++entries;
         require(e.note().empty() || e.note().front() != '-');
         using namespace std::chrono;
@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!vnt::import_calendar(ics, o, out, summary, why)) return 0;
     vnt::TextSource source(out);
     Sound sound(o);
-    const checker::WalkResult r = checker::walk_event_file(source, sound);
-    require(r.stop == checker::WalkStop::kEndMarker && out.substr(r.offset) == vnt::end_line());
+    const eventfile::WalkResult r = eventfile::walk_event_file(source, sound);
+    require(r.stop == eventfile::WalkStop::kAtEndMarker && out.substr(r.offset) == eventfile::end_line());
     require(sound.entries <= summary.occurrences);
     return 0;
 }

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "checker/calendar.h"
-#include "checker/event_reader.h"
-#include "checker/event_walk.h"
+#include "eventfile/calendar.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/event_walk.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
 #include "vnt/event_files.h"
-#include "vnt/event_writer.h"
+#include "eventfile/writer.h"
 #include "vnt/files.h"
 #include "vnt/text.h"
 
@@ -43,9 +43,9 @@ bool parse_entry_date(const std::string& text, EntryDate& d, std::string& why) {
         why = "the year " + parts[2] + " is not one the checker lists: give four digits from 1000";
         return false;
     }
-    const bool leap = parts.size() < 3 || checker::is_leap_year(static_cast<int>(y));
+    const bool leap = parts.size() < 3 || eventfile::is_leap_year(static_cast<int>(y));
     const bool real = m >= 1 && m <= 12 && day >= 1 &&
-                      day <= checker::month_length(static_cast<int>(m), leap);
+                      day <= eventfile::month_length(static_cast<int>(m), leap);
     if (!real) {
         why = "there is no such date: " + text;
         return false;
@@ -55,9 +55,10 @@ bool parse_entry_date(const std::string& text, EntryDate& d, std::string& why) {
 }
 
 // A text as code page 437 for the file, or the reason the format cannot hold it.
-bool to_file_text(const std::string& what, const std::string& text, std::size_t limit,
-                  std::string& out, std::string& why) {
+bool to_file_text(eventfile::Field field, const std::string& text, std::string& out,
+                  std::string& why) {
     Cp437Text c = utf8_to_cp437(text, Conversion::kStrict);
+    const std::string what = field == eventfile::Field::kName ? "name" : "note";
     const std::string the = "the " + what;
     switch (c.unfit) {
     case Cp437Text::kLineBreak: why = the + " holds a line break, which the format cannot hold"; return false;
@@ -68,9 +69,24 @@ bool to_file_text(const std::string& what, const std::string& text, std::size_t 
         return false;
     case Cp437Text::kNone: break;
     }
-    if (c.text.size() > limit) {
+    using eventfile::Unfit;
+    switch (eventfile::unfit(field, c.text)) {
+    case Unfit::kNone: break;
+    case Unfit::kLineBreak: why = the + " holds a line break, which the format cannot hold"; return false;
+    case Unfit::kZeroByte: why = the + " holds a control character"; return false;
+    case Unfit::kLeadingBlockEnd:
+        why = field == eventfile::Field::kName
+                  ? "a name beginning with \"-\" would read as the end of a block to a person"
+                  : "a note beginning with \"-\" would end the event's block";
+        return false;
+    case Unfit::kHoldsEndMarker:
+        why = field == eventfile::Field::kName
+                  ? "a name holding \"**END**\" would end the file for the checker"
+                  : "a note holding \"**END**\" would read as the end of the file to a person";
+        return false;
+    case Unfit::kTooLong:
         why = the + " has " + std::to_string(c.text.size()) + " characters; the checker " +
-              "reads at most " + std::to_string(limit);
+              "reads at most " + std::to_string(eventfile::field_max(field));
         return false;
     }
     out = std::move(c.text);
@@ -80,28 +96,28 @@ bool to_file_text(const std::string& what, const std::string& text, std::size_t 
 // The new content: the block where the checker would read the next name.
 bool with_block(const std::string& path, const std::string& old, const std::string& block,
                 std::string& out, std::string& why) {
-    checker::EventWalker quiet;
+    eventfile::EventWalker quiet;
     TextSource source(old);
-    const checker::WalkResult r = checker::walk_event_file(source, quiet);
+    const eventfile::WalkResult r = eventfile::walk_event_file(source, quiet);
     const std::string line_end = !old.empty() && old.back() != '\n' ? "\r\n" : "";
     switch (r.stop) {
-    case checker::WalkStop::kWrongIdentifier:
+    case eventfile::WalkStop::kWrongIdentifier:
         why = not_event_file(path) + "; nothing was added";
         return false;
-    case checker::WalkStop::kCutShort:
+    case eventfile::WalkStop::kCutShort:
         why = "the file ends inside the entry on line " + std::to_string(r.line) + " " +
               check_hint(path) + "; nothing was added";
         return false;
-    case checker::WalkStop::kEndMarker:
+    case eventfile::WalkStop::kAtEndMarker:
         out = old.substr(0, r.offset) + block + old.substr(r.offset);
         return true;
-    case checker::WalkStop::kEndInBlock:  // the last block gets its end line first
+    case eventfile::WalkStop::kEndInBlock:  // the last block gets its end line first
         out = old + line_end;
-        append_block_end(out);
+        eventfile::append_block_end(out);
         out += block;
         return true;
-    case checker::WalkStop::kEndOfData:
-    case checker::WalkStop::kFull:
+    case eventfile::WalkStop::kEndOfData:
+    case eventfile::WalkStop::kFull:
         out = old + line_end + block;
         return true;
     }
@@ -150,22 +166,18 @@ int add_command(int argc, char** argv) {
     std::string why, file_name, file_note;
     EntryDate d;
     if (!parse_entry_date(*date, d, why)) return usage_error(p.command, why);
-    if (!to_file_text("name", *name, kNameMax, file_name, why) ||
-        !to_file_text("note", note_text, kNoteMax, file_note, why))
+    if (!to_file_text(eventfile::Field::kName, *name, file_name, why) ||
+        !to_file_text(eventfile::Field::kNote, note_text, file_note, why))
         return usage_error(p.command, why);
     if (file_name.empty()) return usage_error(p.command, "the name is empty");
-    if (file_name.find(checker::event_file::kEndMarker) != std::string::npos)
-        return usage_error(p.command, "a name holding \"**END**\" would end the file for the checker");
-    if (!file_note.empty() && file_note.front() == '-')
-        return usage_error(p.command, "a note beginning with \"-\" would end the event's block");
 
     const std::string& path = p.operands.front();
     std::string block;
-    append_block(block, file_name, file_note, d.month, d.day, d.year);
+    eventfile::append_block(block, file_name, file_note, d.month, d.day, d.year);
     const auto change = [&](bool exists, const std::string& old, std::string& out,
                             std::string& reason) {
         if (!exists) {
-            out = std::string(checker::event_file::kIdentifier) + block + end_line();
+            out = eventfile::identifier_line() + block + eventfile::end_line();
             return true;
         }
         return with_block(path, old, block, out, reason);

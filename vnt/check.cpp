@@ -8,12 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/calendar.h"
-#include "checker/command_line.h"
-#include "checker/due_table.h"
-#include "checker/event_reader.h"
-#include "checker/event_walk.h"
-#include "checker/number.h"
+#include "eventfile/calendar.h"
+#include "eventfile/due_table.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/event_walk.h"
+#include "eventfile/number.h"
 #include "console/shell_word.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
@@ -24,10 +23,10 @@
 namespace vnt {
 namespace {
 
-using checker::LineRole;
+using eventfile::LineRole;
 
 // The window of the checker given files and no option: the whole year.
-constexpr int16_t kWholeYear = checker::Settings{}.window;
+constexpr int16_t kWholeYear = eventfile::kWindowFilesOnly;
 
 struct Finding {
     long line;
@@ -36,9 +35,9 @@ struct Finding {
 
 const char* role_name(LineRole role) {
     switch (role) {
-    case LineRole::kIdentifier: return "identifier";
+    case LineRole::kIdentifierLine: return "identifier";
     case LineRole::kName: return "name";
-    case LineRole::kEndMarker: return "end marker";
+    case LineRole::kEndMarkerLine: return "end marker";
     case LineRole::kNote: return "note";
     case LineRole::kTerminator: return "block end";
     case LineRole::kMonth: return "month";
@@ -68,7 +67,7 @@ public:
         if (n < 1 || n > count()) return {};
         const std::size_t from = starts_[static_cast<std::size_t>(n - 1)];
         const std::size_t end = data_.find('\n', from);
-        return checker::strip_line_end(data_.substr(from, end == std::string_view::npos ? end : end - from + 1));
+        return eventfile::strip_line_end(data_.substr(from, end == std::string_view::npos ? end : end - from + 1));
     }
     std::size_t end_of(long n) const {  // the offset just past line n
         return n < count() ? starts_[static_cast<std::size_t>(n)] : data_.size();
@@ -90,15 +89,15 @@ struct NumberText {
     // Anything but white space after the digits, which the conversion ignores.
     bool text_after() const {
         return std::any_of(value.begin() + static_cast<std::ptrdiff_t>(past_digits), value.end(),
-                           [](char c) { return !checker::detail::is_space(c); });
+                           [](char c) { return !eventfile::detail::is_space(c); });
     }
 };
 
 NumberText number_text(std::string_view text) {
     NumberText n{text.substr(0, text.find('\0')), 0, 0};
     bool negative;
-    n.first_digit = n.past_digits = checker::detail::skip_prefix(n.value, negative);
-    while (n.past_digits < n.value.size() && checker::detail::is_digit(n.value[n.past_digits]))
+    n.first_digit = n.past_digits = eventfile::detail::skip_prefix(n.value, negative);
+    while (n.past_digits < n.value.size() && eventfile::detail::is_digit(n.value[n.past_digits]))
         ++n.past_digits;
     return n;
 }
@@ -129,21 +128,21 @@ std::string date_words(int year, int n, bool with_year) {
 }
 
 // The findings of one file, from the walk over its lines.
-class Checker : public checker::EventWalker {
+class Checker : public eventfile::EventWalker {
 public:
-    Checker(std::string_view data, const checker::Calendar& cal, long& due_count)
+    Checker(std::string_view data, const eventfile::Calendar& cal, long& due_count)
         : lines_(data), cal_(cal), due_count_(due_count) {}
 
     std::vector<Finding> findings;
 
-    void line(const checker::WalkedLine& l) override {
+    void line(const eventfile::WalkedLine& l) override {
         role_lines_[static_cast<int>(l.role)] = l.number;
-        const std::string_view text = checker::strip_line_end(l.bytes);
+        const std::string_view text = eventfile::strip_line_end(l.bytes);
         const char* role = role_name(l.role);
         if (l.cut && l.number != last_cut_) {
             last_cut_ = l.number;
             out_of_step_ = true;
-            const std::size_t size = checker::read_size_of(l.role);
+            const std::size_t size = eventfile::read_size_of(l.role);
             add(l.number, std::string(role) + " line longer than " + std::to_string(size - 2) +
                               " characters: the checker reads at most " + std::to_string(size) +
                               " bytes of it, line end included, and the lines after it out of "
@@ -168,13 +167,13 @@ public:
             after_ninth_ = false;
             entries_ = 0;
             break;
-        case LineRole::kEndMarker:
-            if (text != checker::event_file::kEndMarker)
+        case LineRole::kEndMarkerLine:
+            if (text != eventfile::kEndMarker)
                 add(l.number, "this name line holds \"**END**\", so the checker stops reading "
                               "the file here");
             break;
         case LineRole::kNote:
-            if (text == checker::event_file::kEndMarker)
+            if (text == eventfile::kEndMarker)
                 add(l.number, "the end marker in the place of a note: the checker reads it as "
                               "a note; end the block with a line \"-\" before it");
             utf8_text(l.number, text, role);
@@ -187,12 +186,12 @@ public:
         case LineRole::kMonth:
         case LineRole::kDay:
         case LineRole::kYear: number_line(l.number, text, role); break;
-        case LineRole::kIdentifier: break;
+        case LineRole::kIdentifierLine: break;
         }
     }
 
-    void entry(const checker::Occurrence& e, long) override {
-        if (++entries_ == checker::event_file::kEntriesPerBlock) after_ninth_ = true;
+    void entry(const eventfile::Occurrence& e, long) override {
+        if (++entries_ == eventfile::kEntriesPerBlock) after_ninth_ = true;
         const long month_line = role_lines_[static_cast<int>(LineRole::kMonth)];
         const long day_line = role_lines_[static_cast<int>(LineRole::kDay)];
         const long year_line = role_lines_[static_cast<int>(LineRole::kYear)];
@@ -211,7 +210,7 @@ public:
             add(year_line, "year " + std::to_string(y) +
                                " is neither 0 nor four digits: the checker never lists this entry");
         if (cal_.due(kWholeYear, e.month, e.day, e.year) &&
-            ++due_count_ == checker::DueTable::kCapacity + 1)
+            ++due_count_ == eventfile::DueTable::kCapacity + 1)
             add(role_lines_[static_cast<int>(LineRole::kNote)],
                 "the 201st entry due within a year: the checker keeps 200 over all its files "
                 "and shows none from here on (vnt list shows them all)");
@@ -256,8 +255,8 @@ private:
             if (n.text_after())
                 add(line, "text after the digits in the " + r + " line " + quoted(text) +
                               ": the checker ignores it");
-            const int64_t full = checker::decimal_value(n.value);
-            const int16_t kept = checker::decimal16(n.value);
+            const int64_t full = eventfile::decimal_value(n.value);
+            const int16_t kept = eventfile::decimal16(n.value);
             if (full != kept)
                 add(line, "the " + r + " " + std::string(n.digits()) +
                               " does not fit the checker's 16 bits: it keeps " + std::to_string(kept));
@@ -268,16 +267,16 @@ private:
         const int month = m == 0 ? 1 : m;  // month 0 counts as January
         const std::string where = kMonthNames[month - 1];
         if (y != 0) {
-            const bool leap = checker::is_leap_year(y);
-            if (d >= 1 && d <= checker::month_length(month, leap)) return;
-            const std::string becomes = date_words(y, checker::days_before_month(m, leap) + d, true);
+            const bool leap = eventfile::is_leap_year(y);
+            if (d >= 1 && d <= eventfile::month_length(month, leap)) return;
+            const std::string becomes = date_words(y, eventfile::days_before_month(m, leap) + d, true);
             add(line, day_text(d, where + " " + std::to_string(y)) + becomes);
             return;
         }
-        if (d >= 1 && d <= checker::month_length(month, true)) return;  // 29 February comes every leap year
+        if (d >= 1 && d <= eventfile::month_length(month, true)) return;  // 29 February comes every leap year
         constexpr int kCommon = 2027, kLeap = 2028;
-        const std::string common = date_words(kCommon, checker::days_before_month(m, false) + d, false);
-        const std::string leap = date_words(kLeap, checker::days_before_month(m, true) + d, false);
+        const std::string common = date_words(kCommon, eventfile::days_before_month(m, false) + d, false);
+        const std::string leap = date_words(kLeap, eventfile::days_before_month(m, true) + d, false);
         add(line, day_text(d, where) + common + (leap != common ? " (" + leap + " in leap years)" : ""));
     }
 
@@ -289,7 +288,7 @@ private:
     }
 
     Lines lines_;
-    const checker::Calendar& cal_;
+    const eventfile::Calendar& cal_;
     long& due_count_;
     long role_lines_[8] = {};
     long last_cut_ = 0;
@@ -302,7 +301,7 @@ private:
 // LF line ends, `converted` is set to the data as after the conversion.
 std::string identifier_problem(const std::string& path, std::string_view data,
                                std::string& converted, bool& lf_only) {
-    const std::string_view id = checker::strip_line_end(checker::event_file::kIdentifier);
+    const std::string_view id = eventfile::strip_line_end(eventfile::kIdentifier);
     lf_only = false;
     if (data.empty()) return "the file is empty: an event data file begins with the line \"WATCHDUE data file\"";
     if (data.substr(0, 3) == "\xEF\xBB\xBF")
@@ -349,7 +348,7 @@ std::string identifier_problem(const std::string& path, std::string_view data,
 }
 
 // The findings of one file; false when it could not be read.
-bool check_file(const std::string& path, const checker::Calendar& cal, long& due_count,
+bool check_file(const std::string& path, const eventfile::Calendar& cal, long& due_count,
                 std::vector<Finding>& out) {
     std::string data, why;
     if (!read_whole(path, data, why)) {
@@ -359,7 +358,7 @@ bool check_file(const std::string& path, const checker::Calendar& cal, long& due
     std::string converted;
     std::string_view text = data;
     bool lf_only = false;
-    if (text.substr(0, checker::event_file::kIdentifier.size()) != checker::event_file::kIdentifier) {
+    if (text.substr(0, eventfile::kIdentifier.size()) != eventfile::kIdentifier) {
         out.push_back({1, identifier_problem(path, data, converted, lf_only)});
         if (!lf_only) return true;
         text = converted;
@@ -367,10 +366,10 @@ bool check_file(const std::string& path, const checker::Calendar& cal, long& due
 
     Checker c(text, cal, due_count);
     TextSource source(text);
-    const checker::WalkResult r = checker::walk_event_file(source, c);
+    const eventfile::WalkResult r = eventfile::walk_event_file(source, c);
     const long last = c.lines().count();
     switch (r.stop) {
-    case checker::WalkStop::kEndMarker:
+    case eventfile::WalkStop::kAtEndMarker:
         for (long n = r.line + 1; n <= last; ++n) {
             const std::string_view l = c.lines()[n];
             if (l.find_first_not_of(" \t\r\x1a") != std::string_view::npos) {
@@ -380,15 +379,15 @@ bool check_file(const std::string& path, const checker::Calendar& cal, long& due
             }
         }
         break;
-    case checker::WalkStop::kCutShort:
+    case eventfile::WalkStop::kCutShort:
         c.add(r.line, "the file ends inside this entry, before its year line: the checker drops it");
         [[fallthrough]];
-    case checker::WalkStop::kEndOfData:
-    case checker::WalkStop::kEndInBlock:
+    case eventfile::WalkStop::kEndOfData:
+    case eventfile::WalkStop::kEndInBlock:
         c.add(last, "no end marker: end the file with a line \"**END**\"");
         break;
-    case checker::WalkStop::kWrongIdentifier:
-    case checker::WalkStop::kFull: break;
+    case eventfile::WalkStop::kWrongIdentifier:
+    case eventfile::WalkStop::kFull: break;
     }
     std::stable_sort(c.findings.begin(), c.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
@@ -426,7 +425,7 @@ int check_command(int argc, char** argv) {
     }
     if (p.operands.empty()) return no_event_file(p);
 
-    const checker::Calendar cal = calendar_on(today);
+    const eventfile::Calendar cal = calendar_on(today);
     long due_count = 0;
     int status = kOk;
     std::string out;

@@ -31,13 +31,13 @@ EntryDates CheckerDates::compute(int16_t month, int16_t day, int16_t year) const
     }
     // A date that every year has recurs yearly; a real date is itself.
     if (month >= 1 && day >= 1) {
-        if (year == 0 && day <= checker::month_length(month, false)) {
+        if (year == 0 && day <= eventfile::month_length(month, false)) {
             out.kind = EntryDates::kYearly;
             out.dates = {Date{std::chrono::year(first_year_), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))}};
             return out;
         }
-        if (year != 0 && day <= checker::month_length(month, checker::is_leap_year(year))) {
+        if (year != 0 && day <= eventfile::month_length(month, eventfile::is_leap_year(year))) {
             out.kind = EntryDates::kDates;
             out.dates = {Date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                               std::chrono::day(static_cast<unsigned>(day))}};
@@ -63,7 +63,7 @@ EntryDates CheckerDates::by_the_checker(int16_t month, int16_t day, int16_t year
     std::vector<long> listed(static_cast<std::size_t>(span), -1);  // days from `from`, or -1
     std::vector<long> dates;
     for (long t = 0; t < span; ++t) {
-        const checker::Calendar cal = calendar_on(add_days(from, t));
+        const eventfile::Calendar cal = calendar_on(add_days(from, t));
         if (const auto adjusted = cal.due(kWindow, month, day, year)) {
             listed[static_cast<std::size_t>(t)] = t + (*adjusted - cal.today());
             dates.push_back(listed[static_cast<std::size_t>(t)]);

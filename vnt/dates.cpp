@@ -37,8 +37,8 @@ long days_between(Date from, Date to) {
     return static_cast<long>((sys_days(to) - sys_days(from)).count());
 }
 
-checker::Calendar calendar_on(Date today) {
-    return checker::Calendar(static_cast<int16_t>(static_cast<int>(today.year())),
+eventfile::Calendar calendar_on(Date today) {
+    return eventfile::Calendar(static_cast<int16_t>(static_cast<int>(today.year())),
                              static_cast<int16_t>(static_cast<unsigned>(today.month())),
                              static_cast<int16_t>(static_cast<unsigned>(today.day())));
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "checker/calendar.h"
+#include "eventfile/calendar.h"
 
 namespace vnt {
 
@@ -30,6 +30,6 @@ Date add_days(Date d, long days);
 long days_between(Date from, Date to);  // to - from
 
 // The checker's calendar with `today` as its today.
-checker::Calendar calendar_on(Date today);
+eventfile::Calendar calendar_on(Date today);
 
 }  // namespace vnt

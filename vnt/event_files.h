@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "checker/event_reader.h"
-#include "checker/line_reader.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/line_reader.h"
 #include "vnt/cli.h"
 #include "vnt/files.h"
 
@@ -25,7 +25,7 @@ inline std::string not_event_file(const std::string& path) {
 }
 
 // Reads the event data file at `path` with `read`, which takes its bytes as
-// a checker::ByteSource and returns whether the identifier line passed.
+// a eventfile::ByteSource and returns whether the identifier line passed.
 // False, after the complaint on standard error, when the file cannot be
 // read or is refused.
 template <class Read>
@@ -37,7 +37,7 @@ bool with_event_file(const std::string& path, Read&& read) {
         return false;
     }
     FdSource source(fd);
-    const bool identified = read(static_cast<checker::ByteSource&>(source));
+    const bool identified = read(static_cast<eventfile::ByteSource&>(source));
     ::close(fd);
     if (source.error() != 0) {
         complain(path + ": " + std::strerror(source.error()));
@@ -51,10 +51,10 @@ bool with_event_file(const std::string& path, Read&& read) {
 // reader's receivers have them), as with_event_file does.
 template <class Sink>
 bool read_event_file(const std::string& path, Sink& sink) {
-    return with_event_file(path, [&sink](checker::ByteSource& source) {
-        checker::LineReader in(source);
-        const bool identified = checker::identifier_ok(in);
-        if (identified) checker::read_blocks_into(in, sink);
+    return with_event_file(path, [&sink](eventfile::ByteSource& source) {
+        eventfile::LineReader in(source);
+        const bool identified = eventfile::identifier_ok(in);
+        if (identified) eventfile::read_blocks_into(in, sink);
         return identified;
     });
 }

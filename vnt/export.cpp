@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/event_walk.h"
+#include "eventfile/event_walk.h"
 #include "vnt/checker_dates.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
@@ -33,10 +33,10 @@ struct Entry {
 };
 
 // Every entry the checker's reader hands on, with its line.
-class Entries : public checker::EventWalker {
+class Entries : public eventfile::EventWalker {
 public:
     std::vector<Entry> all;
-    void entry(const checker::Occurrence& e, long note_line) override {
+    void entry(const eventfile::Occurrence& e, long note_line) override {
         const auto text = [](std::string_view s) { return std::string(s.substr(0, s.find('\0'))); };
         all.push_back({text(e.name()), text(e.note()), e.month, e.day, e.year, note_line});
     }
@@ -203,9 +203,9 @@ int export_command(int argc, char** argv) {
     int status = kOk;
     for (const std::string& path : p.operands) {
         Entries entries;
-        if (!with_event_file(path, [&entries](checker::ByteSource& source) {
-                return checker::walk_event_file(source, entries).stop !=
-                       checker::WalkStop::kWrongIdentifier;
+        if (!with_event_file(path, [&entries](eventfile::ByteSource& source) {
+                return eventfile::walk_event_file(source, entries).stop !=
+                       eventfile::WalkStop::kWrongIdentifier;
             })) {
             status = kProblems;
             continue;

@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "checker/byte_source.h"
+#include "eventfile/byte_source.h"
 
 namespace vnt {
 
 // Reads a file descriptor in the reader's block size; a read error ends
 // the data and is kept.
-class FdSource : public checker::ByteSource {
+class FdSource : public eventfile::ByteSource {
 public:
     explicit FdSource(int fd) : fd_(fd) {}
     std::size_t read(char* buf, std::size_t size) override;
@@ -56,7 +56,7 @@ bool write_stdout(const std::string& data, std::string& why);
 bool write_output(const std::string& path, const std::string& data);
 
 // The bytes of a text, for the checker's reader.
-class TextSource : public checker::ByteSource {
+class TextSource : public eventfile::ByteSource {
 public:
     explicit TextSource(std::string_view data) : data_(data) {}
     std::size_t read(char* buf, std::size_t size) override;

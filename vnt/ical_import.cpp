@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/event_reader.h"
-#include "vnt/event_writer.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/writer.h"
 #include "vnt/text.h"
 
 namespace vnt {
@@ -17,8 +17,7 @@ namespace {
 
 using namespace std::chrono;
 
-using checker::event_file::kEndMarker;
-constexpr int kEntriesPerBlock = checker::event_file::kEntriesPerBlock;
+using eventfile::kEntriesPerBlock;
 
 struct ComponentFree {
     void operator()(icalcomponent* c) const { icalcomponent_free(c); }
@@ -119,26 +118,12 @@ std::string first_line(const char* text) {
     return std::string(s.substr(0, s.find_last_not_of(" \t") + 1));
 }
 
-// A calendar text as the file can hold it: code page 437, cut to `limit`,
-// never beginning with "-" (a note would end its block, and a name reads as
-// a block's end to a person) nor holding the end marker.
-std::string file_text(const std::string& text, std::size_t limit, ImportSummary& s) {
-    std::string out = utf8_to_cp437(text, Conversion::kLossy).text;
-    if (!out.empty() && out.front() == '-') out.insert(out.begin(), ' ');
-    // A blank after "**END" of each end marker; the marker's last "**" may
-    // begin the next one.
-    constexpr std::size_t kKept = kEndMarker.size() - 2;
-    std::string broken;
-    std::size_t from = 0;
-    for (std::size_t at; (at = out.find(kEndMarker, from)) != std::string::npos; from = at + kKept) {
-        broken.append(out, from, at + kKept - from);
-        broken += ' ';
-    }
-    out = broken + out.substr(from);
-    if (out.size() > limit) {
-        out.resize(limit);
-        ++s.cut;
-    }
+// A calendar text as the file can hold it: code page 437, made to fit its
+// field by the writer's rules.
+std::string file_text(eventfile::Field field, const std::string& text, ImportSummary& s) {
+    bool cut = false;
+    std::string out = eventfile::mended(field, utf8_to_cp437(text, Conversion::kLossy).text, &cut);
+    if (cut) ++s.cut;
     return out;
 }
 
@@ -176,7 +161,7 @@ public:
                 for (const Event* e : list) masters.push_back(e);
         std::sort(masters.begin(), masters.end());  // file order: events_ is in it
 
-        std::string out(checker::event_file::kIdentifier);
+        std::string out = eventfile::identifier_line();
         for (const Event* m : masters) {
             ++s_.events;
             const char* uid = icalcomponent_get_uid(m->c);
@@ -185,7 +170,7 @@ public:
                                                                            : overrides.end();
             write_event(*m, found == overrides.end() ? kNone : found->second, out);
         }
-        return out + end_line();
+        return out + eventfile::end_line();
     }
 
 private:
@@ -335,7 +320,7 @@ private:
             ++s_.yearly;
             ++s_.blocks;
             s_.occurrences += static_cast<long>(kept.size());
-            append_block(out, texts_of(m).first, texts_of(m).second,
+            eventfile::append_block(out, texts_of(m).first, texts_of(m).second,
                          static_cast<int>(static_cast<unsigned>(d.month())),
                          static_cast<int>(static_cast<unsigned>(d.day())), 0);
             return;
@@ -345,17 +330,17 @@ private:
         std::size_t i = 0;
         while (i < kept.size()) {
             const std::string name = texts_of(*kept[i].from).first;
-            append_line(out, name);
+            eventfile::append_line(out, name);
             ++s_.blocks;
             int n = 0;
             for (; i < kept.size() && n < kEntriesPerBlock && texts_of(*kept[i].from).first == name; ++i, ++n) {
                 const Date d = kept[i].day;
-                append_entry(out, texts_of(*kept[i].from).second,
+                eventfile::append_entry(out, texts_of(*kept[i].from).second,
                              static_cast<int>(static_cast<unsigned>(d.month())),
                              static_cast<int>(static_cast<unsigned>(d.day())), static_cast<int>(d.year()));
                 ++s_.occurrences;
             }
-            if (n < kEntriesPerBlock) append_block_end(out);
+            if (n < kEntriesPerBlock) eventfile::append_block_end(out);
         }
     }
 
@@ -367,7 +352,7 @@ private:
         std::string note = first_line(icalcomponent_get_description(e.c));
         if (note.empty()) note = first_line(icalcomponent_get_location(e.c));
         std::string name = summary && *summary ? summary : "(no title)";
-        auto texts = std::make_pair(file_text(name, kNameMax, s_), file_text(note, kNoteMax, s_));
+        auto texts = std::make_pair(file_text(eventfile::Field::kName, name, s_), file_text(eventfile::Field::kNote, note, s_));
         return texts_.emplace(&e, std::move(texts)).first->second;
     }
 

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/command_line.h"
-#include "checker/due_table.h"
+#include "eventfile/due_table.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
@@ -19,10 +18,10 @@ namespace {
 // The checker's sort takes quadratic time; beyond this many occurrences
 // the list is sorted soonest first, file order among equals.
 constexpr std::size_t kExchangeSortMax = 5000;
-constexpr long kDefaultDays = 30, kMaxDays = 365;
+constexpr long kDefaultDays = eventfile::kWindowNoArguments, kMaxDays = eventfile::kWindowMax;
 
 struct Listed {
-    checker::DueEntry entry;
+    eventfile::DueEntry entry;
     std::size_t file;
 };
 
@@ -30,20 +29,20 @@ struct Listed {
 // but without the due table's limit.
 class Collect {
 public:
-    Collect(const checker::Calendar& cal, int16_t window, std::vector<Listed>& out)
+    Collect(const eventfile::Calendar& cal, int16_t window, std::vector<Listed>& out)
         : cal_(cal), window_(window), out_(out) {}
     void set_file(std::size_t file) { file_ = file; }
     bool full() const { return false; }
-    [[gnu::always_inline]] void take(const checker::Occurrence& e) {
+    [[gnu::always_inline]] void take(const eventfile::Occurrence& e) {
         if (const auto adjusted = cal_.due(window_, e.month, e.day, e.year)) {
             Listed& l = out_.emplace_back();
-            checker::set_due_entry(l.entry, e.name(), e.note(), e.month, e.day, e.year, *adjusted);
+            eventfile::set_due_entry(l.entry, e.name(), e.note(), e.month, e.day, e.year, *adjusted);
             l.file = file_;
         }
     }
 
 private:
-    const checker::Calendar& cal_;
+    const eventfile::Calendar& cal_;
     int16_t window_;
     std::vector<Listed>& out_;
     std::size_t file_ = 0;
@@ -119,7 +118,7 @@ int list_command(int argc, char** argv) {
     }
     if (p.operands.empty()) return no_event_file(p);
 
-    const checker::Calendar cal = calendar_on(today);
+    const eventfile::Calendar cal = calendar_on(today);
     std::vector<Listed> listed;
     Collect collect(cal, static_cast<int16_t>(days), listed);
     int status = kOk;
@@ -132,7 +131,7 @@ int list_command(int argc, char** argv) {
     for (std::size_t i = 0; i < listed.size(); ++i) order[i] = &listed[i];
     const auto key = [](const Listed* l) { return l->entry.adjusted; };
     if (order.size() <= kExchangeSortMax) {
-        checker::exchange_sort(order.data(), order.size(), key);
+        eventfile::exchange_sort(order.data(), order.size(), key);
     } else {
         std::stable_sort(order.begin(), order.end(),
                          [&](const Listed* a, const Listed* b) { return key(a) < key(b); });
@@ -140,10 +139,10 @@ int list_command(int argc, char** argv) {
                  " occurrences, listed soonest first and in file order on the same day, "
                  "not in the checker's order among them");
     }
-    if (listed.size() > static_cast<std::size_t>(checker::DueTable::kCapacity))
+    if (listed.size() > static_cast<std::size_t>(eventfile::DueTable::kCapacity))
         complain("note: " + std::to_string(listed.size()) +
                  " occurrences are due; the checker shows only the first 200 it reads");
-    if (p.operands.size() > static_cast<std::size_t>(checker::ScanList::kSlots)) complain("note: the checker reads at most five files");
+    if (p.operands.size() > static_cast<std::size_t>(eventfile::kMaxFiles)) complain("note: the checker reads at most five files");
 
     // The dates of the window's days, made once.
     std::vector<std::string> dates(static_cast<std::size_t>(days) + 1);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/event_reader.h"
+#include "eventfile/event_reader.h"
 #include "console/cp437.h"
 #include "harness/files.h"
 #include "vnt/files.h"
@@ -29,11 +29,11 @@ std::string utf8(std::string_view cp437) {
     return out;
 }
 
-class Collect : public checker::OccurrenceSink {
+class Collect : public eventfile::OccurrenceSink {
 public:
     std::vector<Event> got;
     bool full() const override { return false; }
-    void take(const checker::Occurrence& e) override {
+    void take(const eventfile::Occurrence& e) override {
         got.push_back({utf8(e.name()), utf8(e.note()), e.month, e.day, e.year});
     }
 };
@@ -43,10 +43,10 @@ public:
 // year 0 on its day in every year of the range.
 std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_month_day from, year_month_day to) {
     vnt::TextSource src(vnt_text);
-    checker::LineReader in(src);
-    EXPECT_TRUE(checker::identifier_ok(in));
+    eventfile::LineReader in(src);
+    EXPECT_TRUE(eventfile::identifier_ok(in));
     Collect c;
-    checker::read_blocks(in, c);
+    eventfile::read_blocks(in, c);
     std::multiset<std::string> out;
     const auto line = [](year_month_day d, const Event& e) {
         char buf[16];

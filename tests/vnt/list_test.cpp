@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/calendar.h"
+#include "eventfile/calendar.h"
 #include "console/cp437.h"
 #include "harness/headless.h"
 #include "json_lines.h"

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "checker/byte_source.h"
+#include "eventfile/byte_source.h"
 
-class MemorySource : public checker::ByteSource {
+class MemorySource : public eventfile::ByteSource {
 public:
     explicit MemorySource(std::string data, std::size_t piece = std::string::npos)
         : data_(std::move(data)), piece_(piece) {}

@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "checker/calendar.h"
+#include "eventfile/calendar.h"
 
 namespace {
 
-using checker::Calendar;
+using eventfile::Calendar;
 
 struct Today {
     int16_t year, month, day;

@@ -6,23 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "checker/event_reader.h"
-#include "checker/event_walk.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/event_walk.h"
 #include "memory_source.h"
 #include "reference_reader.h"
 
 namespace {
 
-using checker::LineReader;
+using eventfile::LineReader;
 
 const std::string kId = "WATCHDUE data file\r\n";
 
 // Collects the entries as "name|note|month|day|year", up to a capacity.
-class Collect : public checker::OccurrenceSink {
+class Collect : public eventfile::OccurrenceSink {
 public:
     explicit Collect(std::size_t capacity = 1000) : capacity_(capacity) {}
     bool full() const override { return got.size() >= capacity_; }
-    void take(const checker::Occurrence& e) override {
+    void take(const eventfile::Occurrence& e) override {
         if (full()) return;
         got.push_back(std::string(e.name()) + "|" + std::string(e.note()) + "|" +
                       std::to_string(e.month) + "|" + std::to_string(e.day) + "|" +
@@ -49,8 +49,8 @@ Read read_file(const std::string& data, std::size_t capacity = 1000,
     LineReader in(src);
     Collect sink(capacity);
     Read r;
-    r.identified = checker::identifier_ok(in);
-    if (r.identified) checker::read_blocks(in, sink);
+    r.identified = eventfile::identifier_ok(in);
+    if (r.identified) eventfile::read_blocks(in, sink);
     r.entries = sink.got;
     return r;
 }
@@ -173,7 +173,7 @@ TEST(BlockReader, EntriesAcrossAFullBufferRefillKeepTheirTexts) {
         const std::string pad1(shift / 2, 'p'), pad2(shift - shift / 2, 'q');
         std::string body = "Pad\r\n" + entry(pad1, "1", "1", "0") + entry(pad2, "1", "2", "0") + "-\r\n";
         std::vector<std::string> expected = {"Pad|" + pad1 + "|1|1|0", "Pad|" + pad2 + "|1|2|0"};
-        for (int n = 0; (kId + body).size() < checker::LineReader::kBufferSize + 2 * block_size;
+        for (int n = 0; (kId + body).size() < eventfile::LineReader::kBufferSize + 2 * block_size;
              ++n) {
             char name[24];
             std::snprintf(name, sizeof name, "Event %05d", n);
@@ -262,7 +262,7 @@ TEST(BlockReader, AnEndAtAnyByteOfTheLastBlocks) {
     // lines there (line feeds among them) must never be read as more lines.
     std::mt19937 rng(7);
     const std::string file = random_file(rng, 1700);  // a little over one buffer
-    ASSERT_GT(file.size(), checker::LineReader::kBufferSize);
+    ASSERT_GT(file.size(), eventfile::LineReader::kBufferSize);
     for (std::size_t cut = 0; cut < 80; ++cut) {
         const std::string shorter = file.substr(0, file.size() - cut);
         const std::vector<std::string> expected = reference::entries(shorter);
@@ -274,22 +274,22 @@ TEST(BlockReader, AnEndAtAnyByteOfTheLastBlocks) {
 
 // The plain walk that vnt reports from: the same entries as the reader, and
 // every read where the data says it is.
-class Walk : public checker::EventWalker {
+class Walk : public eventfile::EventWalker {
 public:
     Walk(const std::string& data, std::size_t capacity) : data_(data), capacity_(capacity) {}
     std::vector<std::string> entries;
     std::size_t next_offset = 0, last_offset = 0;  // past the last line read; where it began
     bool ok = true;
-    void line(const checker::WalkedLine& l) override {
+    void line(const eventfile::WalkedLine& l) override {
         last_offset = l.offset;
         ok = ok && l.offset == next_offset && l.number == line_number_ &&
-             data_.compare(l.offset, l.bytes.size(), l.bytes) == 0 && l.bytes.size() <= checker::read_size_of(l.role) &&
-             l.cut == (l.bytes.size() == checker::read_size_of(l.role) && l.bytes.back() != '\n' &&
+             data_.compare(l.offset, l.bytes.size(), l.bytes) == 0 && l.bytes.size() <= eventfile::read_size_of(l.role) &&
+             l.cut == (l.bytes.size() == eventfile::read_size_of(l.role) && l.bytes.back() != '\n' &&
                        l.offset + l.bytes.size() < data_.size());
         next_offset = l.offset + l.bytes.size();
         line_number_ += std::count(l.bytes.begin(), l.bytes.end(), '\n');
     }
-    void entry(const checker::Occurrence& e, long) override {
+    void entry(const eventfile::Occurrence& e, long) override {
         if (entries.size() < capacity_ || !full_before_block_)
             entries.push_back(reference::entry_text(std::string(e.name()), std::string(e.note()),
                                                     e.month, e.day, e.year));
@@ -314,34 +314,34 @@ TEST(EventWalk, GivesTheReadersEntriesAndEveryReadInPlace) {
         const std::size_t capacity = round % 4 == 3 ? 1 + rng() % 50 : kUnlimited;
         MemorySource src(file, 4093);
         Walk walk(file, capacity);
-        const checker::WalkResult r = checker::walk_event_file(src, walk);
+        const eventfile::WalkResult r = eventfile::walk_event_file(src, walk);
         std::vector<std::string> expected = reference::entries(file, capacity);
         if (capacity < kUnlimited) {
             // The walk hands on the rest of the block that reaches the
             // capacity, as the reader hands it to a full sink; the
             // reference drops it.
             ASSERT_GE(walk.entries.size(), expected.size()) << "round " << round;
-            ASSERT_LT(walk.entries.size(), expected.size() + checker::event_file::kEntriesPerBlock)
+            ASSERT_LT(walk.entries.size(), expected.size() + eventfile::kEntriesPerBlock)
                 << "round " << round;
             walk.entries.resize(expected.size());
         }
         EXPECT_EQ(walk.entries, expected) << "round " << round;
         EXPECT_TRUE(walk.ok) << "round " << round;
-        if (r.stop == checker::WalkStop::kEndMarker) {
+        if (r.stop == eventfile::WalkStop::kAtEndMarker) {
             // Nothing is read past the end marker's line.
             EXPECT_NE(file.substr(r.offset, 42).find("**END**"), std::string::npos);
             EXPECT_EQ(walk.last_offset, r.offset) << "round " << round;
-        } else if (r.stop == checker::WalkStop::kEndOfData) {
+        } else if (r.stop == eventfile::WalkStop::kEndOfData) {
             EXPECT_EQ(r.offset, file.size());
         }
     }
 }
 
 TEST(LineEndStripping, RemovesTheWholeRunOnly) {
-    EXPECT_EQ(checker::strip_line_end("ab\r\n\r\r\n"), "ab");
-    EXPECT_EQ(checker::strip_line_end("a\rb\n"), "a\rb");
-    EXPECT_EQ(checker::strip_line_end("\r\n"), "");
-    EXPECT_EQ(checker::strip_line_end(""), "");
+    EXPECT_EQ(eventfile::strip_line_end("ab\r\n\r\r\n"), "ab");
+    EXPECT_EQ(eventfile::strip_line_end("a\rb\n"), "a\rb");
+    EXPECT_EQ(eventfile::strip_line_end("\r\n"), "");
+    EXPECT_EQ(eventfile::strip_line_end(""), "");
 }
 
 }  // namespace

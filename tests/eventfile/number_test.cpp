@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "checker/event_reader.h"
-#include "checker/number.h"
+#include "eventfile/event_reader.h"
+#include "eventfile/number.h"
 
 namespace {
 
@@ -39,17 +39,17 @@ const Case kCases[] = {
 
 TEST(DecimalConversion, ValueAndSixteenBitRetention) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(checker::decimal_value(c.text), c.value) << '"' << c.text << '"';
-        EXPECT_EQ(checker::decimal16(c.text), c.kept) << '"' << c.text << '"';
+        EXPECT_EQ(eventfile::decimal_value(c.text), c.value) << '"' << c.text << '"';
+        EXPECT_EQ(eventfile::decimal16(c.text), c.kept) << '"' << c.text << '"';
     }
 }
 
 TEST(DecimalConversion, LongDigitRunsKeepTheirLowBits) {
     // 10^20 mod 65536 = 0, so "1" then twenty zeros keeps 0; one more digit 7
     // gives 10^21 + 7, whose low 16 bits are 7.
-    EXPECT_EQ(checker::decimal16("100000000000000000000"), 0);
-    EXPECT_EQ(checker::decimal16("1000000000000000000007"), 7);
-    EXPECT_EQ(checker::decimal_value("-1000000000000000000007"), -INT64_MAX);
+    EXPECT_EQ(eventfile::decimal16("100000000000000000000"), 0);
+    EXPECT_EQ(eventfile::decimal16("1000000000000000000007"), 7);
+    EXPECT_EQ(eventfile::decimal_value("-1000000000000000000007"), -INT64_MAX);
 }
 
 // Every line of up to six bytes over bytes that tempt the word-wise
@@ -78,7 +78,7 @@ TEST(NumberLines, WordWiseConversionMatchesTheGeneralOne) {
         std::array<char, 16> buf{};  // the line and readable bytes behind it
         std::copy(line.begin(), line.end(), buf.begin());
         const std::string_view view(buf.data(), line.size());
-        ASSERT_EQ(checker::event_file::number_value(view), checker::decimal16(view))
+        ASSERT_EQ(eventfile::detail::number_value(view), eventfile::decimal16(view))
             << '"' << line << '"';
     });
 }
@@ -98,10 +98,10 @@ TEST(NumberLines, ThreeLinesTakenTogetherMatchTheGeneralConversion) {
                                                       std::string_view(buf.data() + a.size(), b.size()),
                                                       std::string_view(buf.data() + a.size() + b.size(), c.size())};
         int16_t values[3] = {-1, -1, -1};
-        const bool ok = checker::event_file::short_number_values(lines[0], lines[1], lines[2], values);
+        const bool ok = eventfile::detail::short_number_values(lines[0], lines[1], lines[2], values);
         EXPECT_EQ(ok, taken) << a << b << c;
         if (ok) {
-            for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(values[k], checker::decimal16(lines[k])) << k;
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(values[k], eventfile::decimal16(lines[k])) << k;
         }
     };
     for (const auto& a : usual)

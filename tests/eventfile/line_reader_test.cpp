@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "checker/line_reader.h"
+#include "eventfile/line_reader.h"
 #include "memory_source.h"
 
 namespace {
 
-using checker::LineCursor;
-using checker::LineReader;
+using eventfile::LineCursor;
+using eventfile::LineReader;
 
 // Reads lines with the given read sizes until one fails; the lines read.
 std::vector<std::string> read_all(const std::string& data, std::size_t size, std::size_t piece,

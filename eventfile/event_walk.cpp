@@ -1,11 +1,11 @@
-#include "checker/event_walk.h"
+#include "eventfile/event_walk.h"
 
 #include <algorithm>
 #include <array>
 
-#include "checker/line_reader.h"
+#include "eventfile/line_reader.h"
 
-namespace checker {
+namespace eventfile {
 namespace {
 
 // Line reads that keep count of the lines and bytes taken; each read is
@@ -58,11 +58,11 @@ private:
 }  // namespace
 
 std::size_t read_size_of(LineRole role) {
-    using namespace event_file;
+    using namespace detail;
     switch (role) {
-    case LineRole::kIdentifier: return kIdentifierRead;
+    case LineRole::kIdentifierLine: return kIdentifierRead;
     case LineRole::kName:
-    case LineRole::kEndMarker: return kNameRead;
+    case LineRole::kEndMarkerLine: return kNameRead;
     case LineRole::kNote:
     case LineRole::kTerminator: return kNoteRead;
     case LineRole::kMonth:
@@ -73,11 +73,11 @@ std::size_t read_size_of(LineRole role) {
 }
 
 WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
-    using namespace event_file;
+    using namespace detail;
     CountingReads in(source, walker);
 
     const auto id = in.take(kIdentifierRead);
-    if (id.size != 0) in.report(LineRole::kIdentifier, id);
+    if (id.size != 0) in.report(LineRole::kIdentifierLine, id);
     if (id.bytes() != kIdentifier) return {WalkStop::kWrongIdentifier, 1, 0};
 
     for (;;) {
@@ -85,8 +85,8 @@ WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
         if (walker.full()) return {WalkStop::kFull, in.line(), in.offset()};
         const auto name = in.take(kNameRead);
         if (holds_end_marker(name.bytes())) {
-            in.report(LineRole::kEndMarker, name);
-            return {WalkStop::kEndMarker, name.line, name.offset};
+            in.report(LineRole::kEndMarkerLine, name);
+            return {WalkStop::kAtEndMarker, name.line, name.offset};
         }
         in.report(LineRole::kName, name);
 
@@ -110,4 +110,4 @@ WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
     }
 }
 
-}  // namespace checker
+}  // namespace eventfile

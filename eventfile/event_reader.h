@@ -1,18 +1,17 @@
-// The event data file: the identifier line, then event blocks of a name line
-// and up to nine occurrence entries (note, month, day and year lines), each
-// block ended by a line beginning with "-" unless it holds nine entries, and
-// an optional end marker line holding "**END**".
+// The event data file reader: the identifier test, then the event blocks
+// (eventfile/format.h), handed on as occurrence entries in file order.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "checker/byte_search.h"
-#include "checker/line_reader.h"
-#include "checker/number.h"
+#include "eventfile/byte_search.h"
+#include "eventfile/format.h"
+#include "eventfile/line_reader.h"
+#include "eventfile/number.h"
 
-namespace checker {
+namespace eventfile {
 
 // Removes every carriage return and line feed at the end of the text.
 inline std::string_view strip_line_end(std::string_view text) {
@@ -54,24 +53,13 @@ void read_blocks(LineReader& in, OccurrenceSink& sink);
 template <class Sink>
 void read_blocks_into(LineReader& in, Sink& sink);
 
-namespace event_file {
-
-// Read sizes of the kinds of line.
-constexpr std::size_t kIdentifierRead = 59;
-constexpr std::size_t kNameRead = 42;
-constexpr std::size_t kNoteRead = 52;
-constexpr std::size_t kNumberRead = 19;
-constexpr int kEntriesPerBlock = 9;
-
-// The identifier line, exactly; the event data file's first line.
-constexpr std::string_view kIdentifier = "WATCHDUE data file\r\n";
-
 // The most a block's lines can take at their read sizes.
 constexpr std::size_t kBlockSpan =
     kNameRead + kEntriesPerBlock * (kNoteRead + 3 * kNumberRead) + kNoteRead;
 static_assert(kBlockSpan <= LineReader::kMaxSpan);
 
-constexpr std::string_view kEndMarker = "**END**";
+// The block reader's steps, inline into the loop over the blocks.
+namespace detail {
 
 // True when the name line holds the end marker within its text, that is
 // before any zero byte.
@@ -132,7 +120,7 @@ bool read_short_block(LineCursor& in, Sink& sink) {
     if (!ahead.read_lines({kNameRead, kNoteRead, kNumberRead, kNumberRead, kNumberRead, kNoteRead},
                           lines))
         return false;
-    if (holds_end_marker(lines[0]) || lines[1].front() == '-' || lines[5].front() != '-')
+    if (holds_end_marker(lines[0]) || lines[1].front() == kBlockEnd || lines[5].front() != kBlockEnd)
         return false;
     int16_t values[3];
     if (!short_number_values(lines[2], lines[3], lines[4], values)) return false;
@@ -157,7 +145,7 @@ template <bool whole, class Sink>
 
     for (int i = 0; i < kEntriesPerBlock; ++i) {
         const std::string_view note = read(kNoteRead);
-        if (note.empty() || note.front() == '-') break;
+        if (note.empty() || note.front() == kBlockEnd) break;
 
         LineCursor::Lines<3> numbers;
         int16_t values[3];
@@ -175,26 +163,25 @@ template <bool whole, class Sink>
     return true;
 }
 
-}  // namespace event_file
+}  // namespace detail
 
 template <class Sink>
 void read_blocks_into(LineReader& in, Sink& sink) {
     // With a block's worth buffered at its start, no read within the block
     // moves the buffer, so the name and the notes stay views into it.
-    using event_file::kBlockSpan;
     for (;;) {
         in.keep_ahead(kBlockSpan);
         LineCursor c = in.cursor();
         bool more = true;
         if (c.available() >= kBlockSpan) {
             // Every block that lies wholly in the buffer, on the one cursor.
-            while (more && c.available() >= kBlockSpan) more = event_file::read_block<true>(c, sink);
+            while (more && c.available() >= kBlockSpan) more = detail::read_block<true>(c, sink);
         } else {
-            more = event_file::read_block<false>(c, sink);
+            more = detail::read_block<false>(c, sink);
         }
         in.advance_to(c);
         if (!more) return;
     }
 }
 
-}  // namespace checker
+}  // namespace eventfile

@@ -3,7 +3,7 @@
 #include <array>
 #include <random>
 
-#include "checker/byte_search.h"
+#include "eventfile/byte_search.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ namespace {
 TEST(FindByte, MatchesAPlainSearch) {
     std::mt19937 rng(7);
     const unsigned char pool[] = {'\n', '\v', '\t', 0, 1, 0x80, 0x8A, 0xFF, 'a', '*', '+', ')'};
-    std::array<char, 96 + checker::kSearchSlack> buf{};
+    std::array<char, 96 + eventfile::kSearchSlack> buf{};
     for (int round = 0; round < 2000; ++round) {
         for (char& c : buf) c = static_cast<char>(pool[rng() % sizeof pool]);
         const char sought = round % 3 == 0 ? '\n' : round % 3 == 1 ? '\0' : '*';
@@ -21,7 +21,7 @@ TEST(FindByte, MatchesAPlainSearch) {
             std::size_t expected = n;
             for (std::size_t i = 0; i < n; ++i)
                 if (buf[start + i] == sought) { expected = i; break; }
-            ASSERT_EQ(checker::find_byte(buf.data() + start, n, sought), expected)
+            ASSERT_EQ(eventfile::find_byte(buf.data() + start, n, sought), expected)
                 << "round " << round << " start " << start << " n " << n;
         }
     }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "checker/due_table.h"
+#include "eventfile/due_table.h"
 
 namespace {
 
-using checker::DueTable;
+using eventfile::DueTable;
 
 // Stores one entry per key, named by its position, then sorts; the names in
 // list order.

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace checker {
+namespace eventfile {
 
 bool is_leap_year(int year);
 
@@ -74,4 +74,4 @@ inline std::optional<int16_t> Calendar::due(int16_t window, int16_t month, int16
     return adjusted;
 }
 
-}  // namespace checker
+}  // namespace eventfile

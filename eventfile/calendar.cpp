@@ -1,6 +1,6 @@
-#include "checker/calendar.h"
+#include "eventfile/calendar.h"
 
-namespace checker {
+namespace eventfile {
 
 bool is_leap_year(int year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
@@ -33,4 +33,4 @@ Calendar::Calendar(int16_t year, int16_t month, int16_t day)
       next_year_(month_table(year + 1)),
       today_(day_number(this_year_, month >= 0 && month <= 12 ? month : 0, day)) {}
 
-}  // namespace checker
+}  // namespace eventfile

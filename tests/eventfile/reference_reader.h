@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/number.h"
+#include "eventfile/number.h"
 
 namespace reference {
 
@@ -55,8 +55,8 @@ inline std::vector<std::string> entries(std::string_view data, std::size_t capac
             const std::string month = read(19), day = read(19), year = read(19);
             if (year.empty()) return out;  // cut short by the end of the file
             if (out.size() < capacity)
-                out.push_back(entry_text(stripped(name), stripped(note), checker::decimal16(month),
-                                         checker::decimal16(day), checker::decimal16(year)));
+                out.push_back(entry_text(stripped(name), stripped(note), eventfile::decimal16(month),
+                                         eventfile::decimal16(day), eventfile::decimal16(year)));
         }
     }
     return out;

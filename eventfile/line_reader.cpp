@@ -1,9 +1,9 @@
-#include "checker/line_reader.h"
+#include "eventfile/line_reader.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace checker {
+namespace eventfile {
 
 // Moves the unread bytes to the front and reads behind them until `span`
 // bytes are there or the source has nothing more.
@@ -25,4 +25,4 @@ void LineReader::refill(std::size_t span) {
     }
 }
 
-}  // namespace checker
+}  // namespace eventfile

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "checker/byte_source.h"
-#include "checker/event_reader.h"
+#include "eventfile/byte_source.h"
+#include "eventfile/event_reader.h"
 
-namespace checker {
+namespace eventfile {
 
 // What a line read stands for in the reading order.
-enum class LineRole { kIdentifier, kName, kEndMarker, kNote, kTerminator, kMonth, kDay, kYear };
+enum class LineRole { kIdentifierLine, kName, kEndMarkerLine, kNote, kTerminator, kMonth, kDay, kYear };
 
 // The read size of a line in that role.
 std::size_t read_size_of(LineRole role);
@@ -33,7 +33,7 @@ struct WalkedLine {
 // Where and how the reading stopped.
 enum class WalkStop {
     kWrongIdentifier,  // the identifier test failed; nothing more was read
-    kEndMarker,        // a name line holding the end marker
+    kAtEndMarker,      // a name line holding the end marker
     kEndOfData,        // the data ended where a name line was due
     kEndInBlock,       // the data ended where a note line was due (a block without terminator)
     kCutShort,         // the data ended inside an entry, which is not handed on
@@ -62,4 +62,4 @@ public:
 
 WalkResult walk_event_file(ByteSource& source, EventWalker& walker);
 
-}  // namespace checker
+}  // namespace eventfile

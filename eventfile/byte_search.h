@@ -17,7 +17,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace checker {
+namespace eventfile {
 
 constexpr std::size_t kSearchSlack = 64;
 
@@ -83,4 +83,4 @@ inline uint32_t digit_bits16(const char* p) {
 #endif
 }
 
-}  // namespace checker
+}  // namespace eventfile

@@ -9,11 +9,13 @@
 #include <string_view>
 #include <utility>
 
-namespace checker {
+#include "eventfile/format.h"
+
+namespace eventfile {
 
 struct DueEntry {
-    char name[43];
-    char note[53];
+    char name[kNameRead + 1];
+    char note[kNoteRead + 1];
     int16_t month, day, year;
     int16_t adjusted;  // adjusted day number, the sort key
 };
@@ -36,7 +38,7 @@ void exchange_sort(Ref* refs, std::size_t n, Key key) {
 
 class DueTable {
 public:
-    static constexpr int kCapacity = 200;
+    static constexpr int kCapacity = kMaxDue;
 
     // Allocates the entries, zero-filled; false when any allocation fails.
     bool allocate();
@@ -60,4 +62,4 @@ private:
     int count_ = 0;
 };
 
-}  // namespace checker
+}  // namespace eventfile

@@ -1,10 +1,10 @@
-#include "checker/due_table.h"
+#include "eventfile/due_table.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-namespace checker {
+namespace eventfile {
 namespace {
 
 // Copies the text up to a zero byte, cut to the field.
@@ -49,4 +49,4 @@ void DueTable::sort() {
                   [](const DueEntry* e) { return e->adjusted; });
 }
 
-}  // namespace checker
+}  // namespace eventfile

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace checker {
+namespace eventfile {
 
 namespace detail {
 
@@ -79,4 +79,4 @@ inline int16_t decimal16(std::string_view text) {
     return static_cast<int16_t>(negative ? static_cast<uint16_t>(0u - bits) : bits);
 }
 
-}  // namespace checker
+}  // namespace eventfile

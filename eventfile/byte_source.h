@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace checker {
+namespace eventfile {
 
 class ByteSource {
 public:
@@ -12,4 +12,4 @@ public:
     virtual std::size_t read(char* buf, std::size_t size) = 0;
 };
 
-}  // namespace checker
+}  // namespace eventfile

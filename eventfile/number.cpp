@@ -1,8 +1,8 @@
-#include "checker/number.h"
+#include "eventfile/number.h"
 
 #include <limits>
 
-namespace checker {
+namespace eventfile {
 
 int64_t decimal_value(std::string_view text) {
     constexpr uint64_t kHold = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
@@ -17,4 +17,4 @@ int64_t decimal_value(std::string_view text) {
     return negative ? -v : v;
 }
 
-}  // namespace checker
+}  // namespace eventfile

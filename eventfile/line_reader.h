@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "checker/byte_search.h"
-#include "checker/byte_source.h"
+#include "eventfile/byte_search.h"
+#include "eventfile/byte_source.h"
 
-namespace checker {
+namespace eventfile {
 
 // Line reads within what the buffer holds, on state of the caller's own:
 // kept in local variables, it stays in registers, where a read through the
@@ -180,4 +180,4 @@ private:
     uint64_t feeds_ = 0;
 };
 
-}  // namespace checker
+}  // namespace eventfile
