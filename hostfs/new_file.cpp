@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,15 +11,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 #include <cstring>
+#include <string>
+#include <utility>
 
+#include "hostfs/sweep.h"
+#include "hostfs/temp_names.h"
 
 namespace hostfs {
 namespace {
 
 constexpr int kTries = 16;
-constexpr size_t kTempNameSize = 16;  // ".doscmd-XXXXXX" and its NUL
 
 // The named temporaries that exist now, for removal from a signal handler:
 // a slot is filled before its file can exist and emptied once it is gone.
@@ -47,22 +48,20 @@ int take_slot(int dir) {
 
 // A fresh hidden name into the slot, published before the file is made.
 void fresh_name(Slot& s) {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static unsigned counter = 0;
-    unsigned char bytes[6] = {};
-    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-        // No randomness to be had: the process and a count still differ.
-        unsigned long long n = (static_cast<unsigned long long>(getpid()) << 20) + ++counter;
-        for (unsigned char& b : bytes) {
-            b = static_cast<unsigned char>(n);
-            n >>= 8;
-        }
-    }
     s.used = 0;
-    std::memcpy(s.name, ".doscmd-", 8);
-    for (size_t i = 0; i < sizeof bytes; ++i) s.name[8 + i] = kChars[bytes[i] % (sizeof kChars - 1)];
-    s.name[14] = '\0';
+    make_temp_name(s.name);
     s.used = 1;
+}
+
+// A write past the file-size limit fails with EFBIG instead of ending the
+// program, unless the program has a handler of its own.
+void ignore_size_signal() {
+    static const bool done = [] {
+        struct sigaction old {};
+        if (sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)done;
 }
 
 void free_slot(int slot) {
@@ -108,6 +107,8 @@ NewFile& NewFile::operator=(NewFile&& other) noexcept {
 NewFile::~NewFile() { discard(); }
 
 std::optional<NewFile> NewFile::create(SharedDir dir, std::string name, mode_t mode, int* error) {
+    ignore_size_signal();
+    sweep_once(dir->get());
     Fd file(openat(dir->get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (!file) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
@@ -123,6 +124,8 @@ std::optional<NewFile> NewFile::create(SharedDir dir, std::string name, mode_t m
 }
 
 std::optional<NewFile> NewFile::create_named(SharedDir dir, std::string name, mode_t mode, int* error) {
+    ignore_size_signal();
+    sweep_once(dir->get());
     const int at = dir->get();
     const int slot = take_slot(at);
     if (slot < 0) {
@@ -151,36 +154,19 @@ std::optional<NewFile> NewFile::create_named(SharedDir dir, std::string name, mo
 
 int NewFile::commit(bool sync, bool replace) {
     if (!file_) return EBADF;
-    if (sync && fsync(file_.get()) != 0) {
-        const int err = errno;
-        discard();
-        return err;
-    }
     const int at = dir_->get();
     int err = 0;
     if (slot_ >= 0) {
-        // A named temporary: renamed over the name.
-        if (renameat2(at, g_slots[static_cast<size_t>(slot_)].name, at, name_.c_str(),
-                      replace ? 0 : RENAME_NOREPLACE) != 0)
+        // A named temporary: renamed over the name, on disk first when it
+        // replaces a file.
+        if ((sync || replace) && fsync(file_.get()) != 0) err = errno;
+        if (err == 0 && renameat2(at, g_slots[static_cast<size_t>(slot_)].name, at, name_.c_str(),
+                                  replace ? 0 : RENAME_NOREPLACE) != 0)
             err = errno;
     } else {
-        err = link_unnamed(file_.get(), at, name_.c_str());
-        if (err == EEXIST && replace) {
-            // Replacing a file: linked under a hidden name, then renamed
-            // over the old one in one step.
-            slot_ = take_slot(at);
-            err = slot_ < 0 ? EMFILE : EEXIST;
-            Slot* s = slot_ >= 0 ? &g_slots[static_cast<size_t>(slot_)] : nullptr;
-            for (int i = 0; s != nullptr && err == EEXIST && i < kTries; ++i) {
-                fresh_name(*s);
-                err = link_unnamed(file_.get(), at, s->name);
-            }
-            if (err == 0 && renameat(at, s->name, at, name_.c_str()) != 0) {
-                err = errno;
-                unlinkat(at, s->name, 0);
-            }
-            if (err != 0) free_slot(std::exchange(slot_, -1));
-        }
+        if (sync && fsync(file_.get()) != 0) err = errno;
+        if (err == 0) err = link_unnamed(file_.get(), at, name_.c_str());
+        if (err == EEXIST && replace) err = link_over(at);
     }
     if (err != 0) {
         discard();
@@ -196,6 +182,30 @@ int NewFile::commit(bool sync, bool replace) {
         }
     }
     return 0;
+}
+
+// No call links an unnamed file over a name that exists, so the file takes
+// a hidden name of ours for the moment between the link and the rename;
+// everything slow is done before or after it: the data are on disk before
+// the link, and the old file, held open, is freed only once the rename is
+// done.
+int NewFile::link_over(int at) {
+    if (fsync(file_.get()) != 0) return errno;
+    const Fd old(openat(at, name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    slot_ = take_slot(at);
+    if (slot_ < 0) return EMFILE;
+    Slot& s = g_slots[static_cast<size_t>(slot_)];
+    int err = EEXIST;
+    for (int i = 0; err == EEXIST && i < kTries; ++i) {
+        fresh_name(s);
+        err = link_unnamed(file_.get(), at, s.name);
+    }
+    if (err == 0 && renameat(at, s.name, at, name_.c_str()) != 0) {
+        err = errno;
+        unlinkat(at, s.name, 0);
+    }
+    if (err != 0) free_slot(std::exchange(slot_, -1));
+    return err;
 }
 
 void NewFile::discard() {

@@ -3,12 +3,16 @@
 //
 // The data go into an unnamed file in the target's directory (O_TMPFILE),
 // which is linked into place at the end, so even SIGKILL leaves nothing
-// behind. Where the file system has no unnamed files, a named temporary
-// (".doscmd-XXXXXX": hidden from DOS programs by its dot) stands in, and
-// every catchable ending of the program removes it: the end of the
-// program, and the fatal signals through remove_temporaries(). Replacing
-// an existing file links the new one under such a hidden name and renames
-// it over the old one, so that the name changes in one step.
+// behind. Replacing an existing file links the new one, complete and on
+// disk, under a hidden name of this process (temp_names.h: hidden from DOS
+// programs by its dot) and renames it over the old one, so that the name
+// changes in one step. Where the file system has no unnamed files, such a
+// named temporary holds the data from the start. Every catchable ending of
+// the program removes a hidden file (the end of the program, and the fatal
+// signals through remove_temporaries()); one that SIGKILL left is removed
+// by the next program of ours that writes in that folder (sweep.h). A
+// write past the file-size limit fails with EFBIG: making a new file
+// ignores SIGXFSZ unless the program handles it.
 #pragma once
 
 #include <sys/types.h>
@@ -39,7 +43,8 @@ public:
 
     // Puts the file in place under its name, replacing an entry of that name
     // (never a directory), after an fsync of the file and before one of the
-    // directory when `sync`. Without `replace`, an entry of that name stays
+    // directory when `sync` (a replacement is always on disk before it is
+    // linked). Without `replace`, an entry of that name stays
     // and the commit fails with EEXIST. 0, or an errno value with nothing
     // changed.
     int commit(bool sync, bool replace = true);
@@ -48,6 +53,7 @@ public:
 
 private:
     NewFile(SharedDir dir, std::string name, Fd file, int slot);
+    int link_over(int at);  // the unnamed file in place of an existing entry
 
     SharedDir dir_;
     std::string name_;

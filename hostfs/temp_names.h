@@ -1,0 +1,41 @@
+// The hidden names under which a file is written or linked just before it
+// is renamed into place: ".writing-PID-START-NS-BOOT-RANDOM", the writer's
+// process id, its start time (clock ticks since boot), its process id
+// namespace and the first eight hex digits of the boot id, then six random
+// characters. A later program of ours tells from the name whether its
+// writer is gone (another boot, no such process, or another process under
+// that id since), and only then removes the file; a field it cannot read
+// (0) never counts as gone.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace hostfs {
+
+// Room for a hidden name and its NUL.
+constexpr std::size_t kTempNameSize = 96;
+
+// Who wrote a hidden file.
+struct Writer {
+    long long pid = 0;
+    unsigned long long start = 0;  // 0: not known
+    unsigned long long ns = 0;     // 0: not known
+    unsigned long long boot = 0;   // 0: not known
+};
+
+// This process (looked up again after a fork).
+const Writer& this_writer();
+
+// A fresh hidden name of this process into `out`.
+void make_temp_name(char (&out)[kTempNameSize]);
+
+// The writer that a hidden name names; nullopt for any other name.
+std::optional<Writer> writer_of(std::string_view name);
+
+// True when `w` has certainly ended: an earlier boot, or no process of
+// that id in this namespace now, or another one since.
+bool writer_gone(const Writer& w);
+
+}  // namespace hostfs
