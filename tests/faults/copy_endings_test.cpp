@@ -3,7 +3,6 @@
 // limit with SIGXFSZ at its default action. The target is whole or absent
 // afterwards and nothing else is left in its directory.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "harness/headless.h"
 #include "harness/pty.h"
 #include "harness/temp_tree.h"
+#include "kill_moment.h"
 
 namespace faults {
 namespace {
@@ -28,17 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kBig = 32u << 20;
-
-// Bytes the process has written so far (its write system calls and the
-// kernel's copies), or -1 once it is gone.
-long long written(pid_t pid) {
-    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "wchar:") return value;
-    return -1;
-}
 
 // Starts doscmd headless with no keys and everything it says thrown away.
 pid_t start_doscmd(const fs::path& drive, const std::string& command) {
@@ -63,18 +52,7 @@ TEST(CopyKilled, TheTargetIsWholeOrAbsentAndNothingElseStays) {
             const long long at = run == 0 ? 0 : run == 1 ? LLONG_MAX : moment(random);
             const pid_t pid = start_doscmd(tree.root(), "COPY BIG.DAT COPY.DAT");
             ASSERT_GT(pid, 0);
-            // Spins until the copy has written that much, or has ended.
-            for (;;) {
-                siginfo_t info{};
-                if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-                    info.si_pid != 0)
-                    break;
-                const long long n = written(pid);
-                if (n < 0 || n >= at) break;
-                sched_yield();
-            }
-            kill(pid, sig);
-            harness::wait_for_exit(pid);
+            kill_when_written(pid, at, sig);
             const std::set<std::string> names = harness::names_in(tree.root());
             if (names.count("COPY.DAT")) {
                 EXPECT_EQ(names, (std::set<std::string>{"BIG.DAT", "COPY.DAT"}));
