@@ -7,77 +7,22 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 
-#include "hostfs/new_file.h"
+#include "hostfs/error_text.h"
+#include "hostfs/target.h"
 #include "hostfs/write_all.h"
 #include "vnt/cli.h"
 
 namespace vnt {
 namespace {
 
-std::string errno_text(int e) { return std::strerror(e); }
+std::string errno_text(int e) { return hostfs::error_text(e); }
 
-// The file a path names, its symbolic links followed; the path itself when
-// it names nothing yet (or a link to nothing, whose target is then made).
-std::string target_of(const std::string& path) {
-    std::string p = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-        char buf[PATH_MAX];
-        const ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
-        if (n < 0) return p;
-        const std::string link(buf, static_cast<std::size_t>(n));
-        if (link.front() == '/') {
-            p = link;
-        } else {
-            const std::size_t slash = p.rfind('/');
-            p = (slash == std::string::npos ? std::string() : p.substr(0, slash + 1)) + link;
-        }
-    }
-    return p;
-}
-
-std::string directory_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-mode_t default_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Puts `content` at `target` as a whole new file with `mode`, synced and
-// put in place over what is there, or (without `replace`) only where
-// nothing is. 0, or the errno value with the reason and nothing changed.
-int put_new_file(const std::string& target, const std::string& content, mode_t mode, bool replace,
-                 std::string& why) {
-    const std::size_t slash = target.rfind('/');
-    const std::string dir_path = directory_of(target);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    const auto dir = std::make_shared<const hostfs::Fd>(
-        ::open(dir_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    int error = *dir ? 0 : errno;
-    if (error == 0) {
-        std::optional<hostfs::NewFile> file = hostfs::NewFile::create(dir, name, mode, &error);
-        if (file) {
-            errno = 0;
-            error = hostfs::write_all(file->fd(), content.data(), content.size())
-                        ? file->commit(true, replace)
-                        : (errno != 0 ? errno : EIO);  // a write that took nothing
-        }
-    }
-    if (error != 0) why = errno_text(error);
-    return error;
-}
+// How often a write starts again when the name changed under it.
+constexpr int kTries = 100;
 
 }  // namespace
 
@@ -128,62 +73,46 @@ bool read_whole(const std::string& path, std::string& out, std::string& why) {
 }
 
 bool replace_file(const std::string& path, const std::string& content, std::string& why) {
-    const std::string target = target_of(path);
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? errno_text(EISDIR) : "not a plain file";
-        return false;
+    for (int i = 0; i < kTries; ++i) {
+        const std::optional<hostfs::Target> t = hostfs::find_target(path, why);
+        if (!t) return false;
+        const int error = hostfs::put_file(*t, content);
+        // Another file took the name meanwhile: found again, and checked.
+        if (error == EEXIST || error == ESTALE) continue;
+        if (error != 0) why = errno_text(error);
+        return error == 0;
     }
-    return put_new_file(target, content, exists ? st.st_mode & 07777 : default_mode(), true,
-                        why) == 0;
+    why = "it kept changing while it was written";
+    return false;
 }
 
 bool update_file(const std::string& path, const FileChange& change, std::string& why) {
-    const std::string target = target_of(path);
     // The lock is on the file that is there; when another update has
-    // replaced it meanwhile, the lock is taken again on the new one.
-    for (;;) {
-        const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 && errno != ENOENT) {
-            why = errno_text(errno);
-            return false;
-        }
+    // replaced it meanwhile, the file is found and locked again.
+    for (int i = 0; i < kTries; ++i) {
+        const std::optional<hostfs::Target> t = hostfs::find_target(path, why);
+        if (!t) return false;
+        hostfs::Fd fd;
         std::string old, out;
-        struct stat st {};
-        if (fd >= 0) {
-            struct stat now {};
-            if (::flock(fd, LOCK_EX) != 0 || ::fstat(fd, &st) != 0) {
+        if (t->exists) {
+            fd = hostfs::open_target(*t);
+            if (!fd && errno == ESTALE) continue;
+            if (!fd || ::flock(fd.get(), LOCK_EX) != 0) {
                 why = errno_text(errno);
-                ::close(fd);
                 return false;
             }
-            if (::stat(target.c_str(), &now) != 0 || now.st_ino != st.st_ino ||
-                now.st_dev != st.st_dev) {
-                ::close(fd);
-                continue;
-            }
-            if (!S_ISREG(st.st_mode)) {
-                why = S_ISDIR(st.st_mode) ? errno_text(EISDIR) : "not a plain file";
-                ::close(fd);
-                return false;
-            }
-            if (!read_fd(fd, old, why)) {
-                ::close(fd);
-                return false;
-            }
+            if (!hostfs::still_there(*t)) continue;
+            if (!read_fd(fd.get(), old, why)) return false;
         }
-        bool ok = change(fd >= 0, old, out, why);
-        if (ok) {
-            const int error = put_new_file(target, out, fd >= 0 ? st.st_mode & 07777 : default_mode(),
-                                           fd >= 0, why);
-            // A new file that someone else made first: update theirs.
-            if (fd < 0 && error == EEXIST) continue;
-            ok = error == 0;
-        }
-        if (fd >= 0) ::close(fd);  // after the commit, so the next update waits for it
-        return ok;
+        if (!change(t->exists, old, out, why)) return false;
+        const int error = hostfs::put_file(*t, out);
+        // A new file that someone else made first: update theirs.
+        if (error == EEXIST || error == ESTALE) continue;
+        if (error != 0) why = errno_text(error);
+        return error == 0;  // the lock goes with `fd`, after the commit
     }
+    why = "it kept changing while it was written";
+    return false;
 }
 
 bool write_output(const std::string& path, const std::string& data) {

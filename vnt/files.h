@@ -1,7 +1,9 @@
 // Host files for vnt: reading a file through the checker's byte source, and
-// replacing a file whole (a new file in the same directory, hostfs::NewFile,
-// synced and put in place), so that a reader always finds the old file or
-// the new one, and a failed or interrupted write leaves nothing behind.
+// replacing a file whole through hostfs (the file found as the kernel
+// resolves its name, refused where an editor would warn, a new file synced
+// and put in place in its folder), so that a reader always finds the old
+// file or the new one, and a failed or interrupted write leaves nothing
+// behind.
 #pragma once
 
 #include <functional>
@@ -36,8 +38,11 @@ bool read_fd(int fd, std::string& out, std::string& why);
 bool read_whole(const std::string& path, std::string& out, std::string& why);
 
 // Puts `content` in place of the file at `path` (which need not exist): a
-// symbolic link is followed, the old file's permissions are kept (a new file
-// gets 0666 less the umask), and on any error nothing is changed.
+// symbolic link is followed as the kernel follows it, the old file's
+// permissions are kept (a new file gets 0666 less the umask), and on any
+// error or refusal (hostfs/target.h: a link to a missing file, not a
+// regular file, another owner, not writable, hard links) nothing is
+// changed.
 bool replace_file(const std::string& path, const std::string& content, std::string& why);
 
 // Reads the file at `path` (absent: `exists` false), lets `change` make the

@@ -39,11 +39,13 @@ TEST(VntOutput, AWriteThatFailsLeavesNothingBesideTheTarget) {
                                        "export", "--date", "2026-12-22", "-o", "out.ics", "big.vnt"},
                                       dir.root().string());
         EXPECT_EQ(r.status, 1) << r.err;
-        EXPECT_EQ(r.err, "vnt: out.ics: File too large\n");
+        EXPECT_EQ(r.err, "vnt: out.ics: file too large for the limit\n");
         const std::set<std::string> left =
             existing ? std::set<std::string>{"big.vnt", "out.ics"} : std::set<std::string>{"big.vnt"};
         EXPECT_EQ(names_in(dir), left);
-        if (existing) EXPECT_EQ(dir.read("out.ics"), "old");
+        if (existing) {
+            EXPECT_EQ(dir.read("out.ics"), "old");
+        }
     }
 }
 
