@@ -79,6 +79,12 @@ int link_unnamed(int fd, int dir, const char* name) {
 
 }  // namespace
 
+mode_t new_file_mode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
 void remove_temporaries() {
     for (Slot& s : g_slots)
         if (s.used) unlinkat(s.dir, s.name, 0);

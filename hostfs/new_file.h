@@ -61,6 +61,9 @@ private:
     int slot_ = -1;  // the named temporary's slot, or -1 for an unnamed file
 };
 
+// 0666 less the process's umask: the permission bits of a new file.
+mode_t new_file_mode();
+
 // Removes the named temporaries that exist now. Async-signal-safe: the
 // handlers of fatal signals call it before the program ends.
 void remove_temporaries();

@@ -178,10 +178,4 @@ int put_file(const Target& t, std::string_view content) {
     return file->commit(true, t.exists);
 }
 
-mode_t new_file_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace hostfs

@@ -48,7 +48,4 @@ bool still_there(const Target& t);
 // or ESTALE when the name changed since it was found.
 int put_file(const Target& t, std::string_view content);
 
-// 0666 less the process's umask: the permission bits of a new file.
-mode_t new_file_mode();
-
 }  // namespace hostfs

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -87,7 +88,6 @@ const Writer& this_writer() {
 }
 
 void make_temp_name(char (&out)[kTempNameSize]) {
-    const Writer& w = this_writer();
     static unsigned counter = 0;
     unsigned char bytes[kRandom] = {};
     if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
@@ -98,10 +98,19 @@ void make_temp_name(char (&out)[kTempNameSize]) {
             n >>= 8;
         }
     }
-    char random[kRandom + 1] = {};
+    char random[kRandom] = {};
     for (std::size_t i = 0; i < kRandom; ++i) random[i] = kChars[bytes[i] % (sizeof kChars - 1)];
-    std::snprintf(out, sizeof out, "%.*s%lld-%llu-%llu-%08llx-%s", static_cast<int>(kPrefix.size()),
-                  kPrefix.data(), w.pid, w.start, w.ns, w.boot, random);
+    const std::string name = temp_name(this_writer(), std::string_view(random, kRandom));
+    const std::size_t n = std::min(name.size(), kTempNameSize - 1);
+    name.copy(out, n);
+    out[n] = '\0';
+}
+
+std::string temp_name(const Writer& w, std::string_view random) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%08llx", w.boot);
+    return std::string(kPrefix) + std::to_string(w.pid) + "-" + std::to_string(w.start) + "-" +
+           std::to_string(w.ns) + "-" + hex + "-" + std::string(random);
 }
 
 std::optional<Writer> writer_of(std::string_view name) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace hostfs {
@@ -30,6 +31,9 @@ const Writer& this_writer();
 
 // A fresh hidden name of this process into `out`.
 void make_temp_name(char (&out)[kTempNameSize]);
+
+// The hidden name of writer `w` with the six characters `random`.
+std::string temp_name(const Writer& w, std::string_view random);
 
 // The writer that a hidden name names; nullopt for any other name.
 std::optional<Writer> writer_of(std::string_view name);

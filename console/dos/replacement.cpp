@@ -14,22 +14,13 @@
 #include "console/dos/stream_impl.h"
 
 namespace dos {
-namespace {
-
-mode_t new_file_mode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-}  // namespace
 
 Stream* open_replacement(const char* path, const char* mode) {
     detail::OpenMode m;
     if (path == nullptr || !detail::parse_mode(mode, &m) || m.kind != 'w') return nullptr;
     const std::optional<Place> p = locate(path);
     if (!p || p->readonly || p->name.empty()) return nullptr;
-    mode_t file_mode = new_file_mode();
+    mode_t file_mode = hostfs::new_file_mode();
     if (p->kind == Kind::kFile) {
         if ((p->st.st_mode & S_IWUSR) == 0) return nullptr;
         file_mode = p->st.st_mode & 07777;
