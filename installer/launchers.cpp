@@ -40,9 +40,10 @@ void report_not_created(const std::string& path) {
     con::print("\r\n");
 }
 
-// Writes one launcher whole, or removes what could not be written completely.
+// Writes one launcher as a new file that takes its name only once it is
+// whole, so that nothing of one that could not be written stays.
 void write_launcher(const Launcher& launcher, const std::string& path, const State& state) {
-    dos::Stream* s = dos::open(path.c_str(), "wt");
+    dos::Stream* s = dos::open_new(path.c_str(), "wt");
     if (s == nullptr) {
         report_not_created(path);
         return;
@@ -51,8 +52,8 @@ void write_launcher(const Launcher& launcher, const std::string& path, const Sta
     const std::string text =
         launcher_text(launcher.batch_name, launcher.program, state.dest_letter, state.install_dir);
     const bool written = dos::print(s, "%s", text.c_str()) >= 0 && !dos::has_error(s);
-    if (dos::close(s) != 0 || !written) {
-        dos::remove(path.c_str());
+    if (!written) dos::discard_replacement(s);
+    if (!written || dos::commit_replacement(s) != 0) {
         con::print("\r\n");
         report_not_created(path);
         return;

@@ -78,6 +78,11 @@ bool has_error(Stream* s);
 Stream* open_replacement(const char* path, const char* mode);
 int commit_replacement(Stream* s);   // closes; -1 and nothing replaced on any error
 void discard_replacement(Stream* s); // closes and removes the hidden file
+// The same for a file that must not exist yet: it takes its name at
+// commit_replacement (or close) only when whole, and only while the name is
+// still free (-1 when something took it meanwhile). nullptr when `path`
+// names a file already.
+Stream* open_new(const char* path, const char* mode);
 
 // The command interpreter named by COMSPEC, started with "/C" and `text`;
 // returns its exit status, or -1 when nothing ran (COMSPEC unset, text longer

@@ -14,13 +14,15 @@
 #include "console/dos/stream_impl.h"
 
 namespace dos {
+namespace {
 
-Stream* open_replacement(const char* path, const char* mode) {
+Stream* open_pending(const char* path, const char* mode, bool keep_existing) {
     detail::OpenMode m;
     if (path == nullptr || !detail::parse_mode(mode, &m) || m.kind != 'w') return nullptr;
     const std::optional<Place> p = locate(path);
     if (!p || p->readonly || p->name.empty()) return nullptr;
     mode_t file_mode = hostfs::new_file_mode();
+    if (p->kind == Kind::kFile && keep_existing) return nullptr;
     if (p->kind == Kind::kFile) {
         if ((p->st.st_mode & S_IWUSR) == 0) return nullptr;
         file_mode = p->st.st_mode & 07777;
@@ -35,14 +37,22 @@ Stream* open_replacement(const char* path, const char* mode) {
     Stream* s = detail::make_stream(fd, m);
     if (s == nullptr) return nullptr;
     s->replacement = true;
+    s->keep_existing = keep_existing;
     s->pending = std::move(file);
     return s;
 }
 
+}  // namespace
+
+Stream* open_replacement(const char* path, const char* mode) { return open_pending(path, mode, false); }
+
+Stream* open_new(const char* path, const char* mode) { return open_pending(path, mode, true); }
+
 int commit_replacement(Stream* s) {
     if (!detail::is_open(s) || !s->replacement) return -1;
     std::optional<hostfs::NewFile> file = std::move(s->pending);
-    if (!detail::finish_stream(s, true) || !file || file->commit(true) != 0) return -1;
+    const bool replace = !s->keep_existing;
+    if (!detail::finish_stream(s, true) || !file || file->commit(true, replace) != 0) return -1;
     return 0;
 }
 

@@ -18,6 +18,7 @@ struct Stream {
     bool error = false;    // a read or write failed
     // A replacement file: written as a new file, put in place when complete.
     bool replacement = false;
+    bool keep_existing = false;  // a new file: an entry of its name stays
     std::optional<hostfs::NewFile> pending;
     // An append: the file's length before it ("at": without the end marks
     // that were cut) and how many end marks were cut, to take it back.

@@ -260,6 +260,28 @@ TEST_F(Streams, ReplacementTakesThePlaceOfTheOldFileWhenComplete) {
     EXPECT_EQ(dos::commit_replacement(nullptr), -1);
 }
 
+// A new file takes its name only when whole, and never over a file: not
+// over one there at the open, nor over one that came meanwhile.
+TEST_F(Streams, ANewFileTakesItsNameWhenCompleteAndOnlyWhereTheNameIsFree) {
+    dos::Stream* s = dos::open_new("DUESOON.BAT", "wt");
+    ASSERT_NE(s, nullptr);
+    dos::print(s, "echo off\n");
+    EXPECT_EQ(entries(c_), 0u);
+    EXPECT_EQ(dos::close(s), 0);
+    EXPECT_EQ(read_file(c_ / "DUESOON.BAT"), "echo off\r\n");
+
+    EXPECT_EQ(dos::open_new("duesoon.bat", "wt"), nullptr);
+    EXPECT_EQ(read_file(c_ / "DUESOON.BAT"), "echo off\r\n");
+
+    s = dos::open_new("PLANORIX.BAT", "wt");
+    ASSERT_NE(s, nullptr);
+    dos::print(s, "C:\n");
+    write_file(c_ / "PLANORIX.BAT", "the user's own");
+    EXPECT_EQ(dos::commit_replacement(s), -1);
+    EXPECT_EQ(read_file(c_ / "PLANORIX.BAT"), "the user's own");
+    EXPECT_EQ(entries(c_), 2u);
+}
+
 TEST_F(Streams, IncompleteReplacementLeavesTheOldFile) {
     write_file(c_ / "PINFOSET.DAT", "old settings");
     const int code = in_child([] {
