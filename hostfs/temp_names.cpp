@@ -1,6 +1,7 @@
 #include "hostfs/temp_names.h"
 
 #include <signal.h>
+#include <sys/types.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,11 +22,16 @@ constexpr std::string_view kPrefix = ".writing-";
 constexpr std::size_t kRandom = 6;
 constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
-// /proc speaks of this process only when it is mounted for our namespace.
-bool proc_is_ours() {
+// This process's id in the table of /proc, which is the same for every
+// program that sees that /proc, whatever process id namespace it runs in;
+// 0 without /proc.
+long long proc_pid() {
     char buf[32] = {};
     const ssize_t n = ::readlink("/proc/self", buf, sizeof buf - 1);
-    return n > 0 && std::string(buf, static_cast<std::size_t>(n)) == std::to_string(::getpid());
+    long long pid = 0;
+    if (n <= 0) return 0;
+    const auto r = std::from_chars(buf, buf + n, pid);
+    return r.ec == std::errc() && r.ptr == buf + n ? pid : 0;
 }
 
 // The start time of process `pid` (field 22 of its stat line), 0 when unknown.
@@ -57,11 +63,13 @@ unsigned long long boot_id() {
 
 Writer look_up_self() {
     Writer w;
-    w.pid = ::getpid();
-    if (proc_is_ours()) {
+    w.pid = proc_pid();
+    struct stat st {};
+    if (w.pid > 0 && ::stat("/proc", &st) == 0) {
+        w.ns = st.st_dev;
         w.start = start_of(w.pid);
-        struct stat st {};
-        if (::stat("/proc/self/ns/pid", &st) == 0) w.ns = st.st_ino;
+    } else {
+        w.pid = ::getpid();
     }
     w.boot = boot_id();
     return w;
@@ -83,7 +91,11 @@ bool field(std::string_view& rest, char end, T& out, int base = 10) {
 
 const Writer& this_writer() {
     static Writer self;
-    if (self.pid != ::getpid()) self = look_up_self();
+    static pid_t looked_up = 0;
+    if (looked_up != ::getpid()) {
+        self = look_up_self();
+        looked_up = ::getpid();
+    }
     return self;
 }
 
@@ -129,11 +141,14 @@ std::optional<Writer> writer_of(std::string_view name) {
 bool writer_gone(const Writer& w) {
     const Writer& me = this_writer();
     if (w.boot != 0 && me.boot != 0 && w.boot != me.boot) return true;  // an earlier boot
-    // Process ids mean something only in the namespace and boot they came from.
+    // Process ids mean something only in the table and boot they came from.
     if (w.boot != me.boot || w.ns != me.ns) return false;
     const bool starts_known = w.start != 0 && me.start != 0;
     if (w.pid == me.pid) return starts_known && w.start != me.start;
-    if (::kill(static_cast<pid_t>(w.pid), 0) != 0 && errno == ESRCH) return true;
+    if (me.ns == 0) return ::kill(static_cast<pid_t>(w.pid), 0) != 0 && errno == ESRCH;
+    struct stat st {};
+    const std::string proc = "/proc/" + std::to_string(w.pid);
+    if (::stat(proc.c_str(), &st) != 0) return errno == ENOENT;
     // A process of that id runs: the writer, unless it started at another time.
     if (!starts_known) return false;
     const unsigned long long now = start_of(w.pid);

@@ -4,6 +4,7 @@
 // id namespace, a stranger's file, one with a second name, no plain file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +206,53 @@ TEST(TempNames, SayWhoWroteThem) {
     for (const char* bad : {".writing-", ".writing-0-1-2-00000000-abcdef", ".writing--1-1-2-00000000-abcdef",
                             ".writing-1-1-2-0000000g-abcdef", ".writing-1-1-2-00000000-abc", "writing-1-1-2-0-abcdef"})
         EXPECT_FALSE(hostfs::writer_of(bad)) << bad;
+}
+
+// A writer in a process id namespace of its own (as a process tree may be
+// put) names itself by the id that /proc gives it, so that a program outside
+// that namespace judges it rightly: running, then gone.
+TEST(TempNames, AWriterInANamespaceOfItsOwnIsJudgedRightlyFromOutside) {
+    int who[2], id[2], go[2];
+    ASSERT_EQ(::pipe(who), 0);
+    ASSERT_EQ(::pipe(id), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (const int fd : {who[0], id[0], go[1]}) ::close(fd);
+        if (::unshare(CLONE_NEWPID) != 0) ::_exit(3);
+        const pid_t inner = ::fork();  // process 1 of the new namespace
+        if (inner == 0) {
+            ::close(id[1]);
+            const hostfs::Writer& me = hostfs::this_writer();
+            (void)!::write(who[1], &me, sizeof me);
+            char c;
+            (void)!::read(go[0], &c, 1);
+            ::_exit(::getpid() == 1 ? 0 : 4);
+        }
+        for (const int fd : {who[1], go[0]}) ::close(fd);
+        (void)!::write(id[1], &inner, sizeof inner);
+        int status = 0;
+        ::waitpid(inner, &status, 0);
+        ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+    }
+    for (const int fd : {who[1], id[1], go[0]}) ::close(fd);
+    pid_t inner = 0;
+    if (::read(id[0], &inner, sizeof inner) != static_cast<ssize_t>(sizeof inner)) {
+        ::waitpid(child, nullptr, 0);
+        GTEST_SKIP() << "no process id namespace of its own to be had here";
+    }
+    hostfs::Writer w;
+    ASSERT_EQ(::read(who[0], &w, sizeof w), static_cast<ssize_t>(sizeof w));
+    EXPECT_EQ(w.pid, inner);
+    EXPECT_EQ(w.ns, hostfs::this_writer().ns);
+    EXPECT_FALSE(hostfs::writer_gone(w));
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(hostfs::writer_gone(w));
+    ::close(who[0]);
+    ::close(id[0]);
 }
 
 // The first new file in a folder sweeps it; what is written there later in
