@@ -49,6 +49,32 @@ TEST(VntOutput, AWriteThatFailsLeavesNothingBesideTheTarget) {
     }
 }
 
+// The same for add and import -o: the old file stays whole beside nothing.
+TEST(VntOutput, AddAndImportPastTheLimitKeepTheOldFile) {
+    struct Run {
+        const char* what;
+        std::vector<std::string> args;
+        size_t limit;  // below what the command writes, above what it says
+    } runs[] = {
+        {"add", {"add", "big.vnt", "--name", "Dentist", "--date", "3/14/2027"}, 4000},
+        {"import", {"import", "-o", "big.vnt", calendar_path("google.ics")}, 60},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        Scratch dir;
+        const std::string old = vnt_file(many_events());
+        dir.write("big.vnt", old);
+        std::vector<std::string> args = {"--default-sigxfsz", std::to_string(run.limit),
+                                         harness::program_path("vnt")};
+        args.insert(args.end(), run.args.begin(), run.args.end());
+        const Outcome r = run_program(harness::program_path("fsize_limit"), args, dir.root().string());
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err, "vnt: big.vnt: file too large for the limit\n");
+        EXPECT_EQ(names_in(dir), std::set<std::string>{"big.vnt"});
+        EXPECT_TRUE(dir.read("big.vnt") == old);
+    }
+}
+
 TEST(VntOutput, ANameAsLongAsTheSystemTakes) {
     Scratch dir;
     dir.write("a.vnt", vnt_file({{"Dentist", "", 3, 14, 0}}));
