@@ -172,7 +172,7 @@ int NewFile::commit(bool sync, bool replace) {
     } else {
         if (sync && fsync(file_.get()) != 0) err = errno;
         if (err == 0) err = link_unnamed(file_.get(), at, name_.c_str());
-        if (err == EEXIST && replace) err = link_over(at);
+        if (err == EEXIST && replace) err = link_over(at, sync);
     }
     if (err != 0) {
         discard();
@@ -195,8 +195,8 @@ int NewFile::commit(bool sync, bool replace) {
 // everything slow is done before or after it: the data are on disk before
 // the link, and the old file, held open, is freed only once the rename is
 // done.
-int NewFile::link_over(int at) {
-    if (fsync(file_.get()) != 0) return errno;
+int NewFile::link_over(int at, bool synced) {
+    if (!synced && fsync(file_.get()) != 0) return errno;
     const Fd old(openat(at, name_.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     slot_ = take_slot(at);
     if (slot_ < 0) return EMFILE;

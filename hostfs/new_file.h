@@ -53,7 +53,7 @@ public:
 
 private:
     NewFile(SharedDir dir, std::string name, Fd file, int slot);
-    int link_over(int at);  // the unnamed file in place of an existing entry
+    int link_over(int at, bool synced);  // the unnamed file in place of an existing entry
 
     SharedDir dir_;
     std::string name_;
