@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/case_name.h"
 #include "plnsetup_machine.h"
 
 namespace plnsetup_test {
@@ -57,6 +58,7 @@ TEST(Start, WithoutArgumentDrawsTheFrameAndTheUsageText) {
 }
 
 struct ArgumentCase {
+    const char* name;
     const char* argument;
     char drive;
 };
@@ -84,11 +86,14 @@ TEST_P(GoodArgument, ReachesThePromptAndNEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, GoodArgument, ::testing::Values(
-    ArgumentCase{"C", 'C'}, ArgumentCase{"c", 'C'}, ArgumentCase{"C:", 'C'},
-    ArgumentCase{"c:", 'C'}, ArgumentCase{"CX", 'C'},
-    ArgumentCase{"a:", 'A'}));  // the source drive itself is accepted
+    ArgumentCase{"letter", "C", 'C'}, ArgumentCase{"lower_case_letter", "c", 'C'},
+    ArgumentCase{"letter_and_colon", "C:", 'C'}, ArgumentCase{"lower_case_letter_and_colon", "c:", 'C'},
+    ArgumentCase{"second_character_not_examined", "CX", 'C'},
+    ArgumentCase{"the_source_drive_itself", "a:", 'A'}),
+    harness::CaseName());
 
 struct BadCase {
+    const char* name;
     const char* command;
     std::string text;  // rows 5 to 24
 };
@@ -108,12 +113,13 @@ TEST_P(BadStart, EndsBeforeTheSpaceCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, BadStart, ::testing::Values(
-    BadCase{"PLNSETUP C:\\", kUsageRows},
-    BadCase{"PLNSETUP CCC", kUsageRows},
-    BadCase{"PLNSETUP D:", kDriveError},   // not mounted
-    BadCase{"PLNSETUP z", kDriveError},
-    BadCase{"PLNSETUP 1", kDriveError},    // not a letter
-    BadCase{"PLNSETUP #:", kDriveError}));
+    BadCase{"three_characters", "PLNSETUP C:\\", kUsageRows},
+    BadCase{"three_letters", "PLNSETUP CCC", kUsageRows},
+    BadCase{"drive_not_mounted", "PLNSETUP D:", kDriveError},
+    BadCase{"lower_case_drive_not_mounted", "PLNSETUP z", kDriveError},
+    BadCase{"digit", "PLNSETUP 1", kDriveError},
+    BadCase{"punctuation", "PLNSETUP #:", kDriveError}),
+    harness::CaseName());
 
 TEST(Start, NeedsItsOwnFileInTheCurrentDirectory) {
     Machine machine;

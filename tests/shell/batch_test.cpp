@@ -88,6 +88,8 @@ struct BatchCase {
     int status;
 };
 
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
 class BatchCases : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(BatchCases, ShowWhatDosShows) {
@@ -169,6 +171,8 @@ struct BreakCase {
     int break_at;
     size_t programs_run;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class BreakCases : public ::testing::TestWithParam<BreakCase> {};
 
