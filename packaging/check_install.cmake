@@ -3,10 +3,12 @@
 # documents, the example files, the diskette under lib/ with stripped
 # programs and no build files. Then runs the installed duewatch from PATH on
 # the installed example files, headless, with a pinned date.
+# The install names the staging component, so that make install's manifest
+# stays as it was.
 #   cmake -DBUILD=<build folder> -DSTAGE=<empty folder> "-DPROGRAMS=a;b" -DREADELF=readelf
-#         -P check_install.cmake
+#         -DCOMPONENT=<staging component> -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE} --strip
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE} --strip --component ${COMPONENT}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${err}")

@@ -154,7 +154,8 @@ class Scratch {
 public:
     Scratch() {
         const std::string install = std::string(CMAKE_PROGRAM) + " --install " + BUILD_DIR +
-                                    " --prefix " + stage_.string() + " >/dev/null";
+                                    " --prefix " + stage_.string() +
+                                    " --component " STAGING_COMPONENT " >/dev/null";
         if (std::system(install.c_str()) != 0) throw std::runtime_error("cmake --install failed");
         fs::create_directories(home_);
         fs::create_directories(tree_.root() / "tmp");
