@@ -140,6 +140,52 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
     return err == 0 ? CopyResult::kOk : result_of_write_errno(err);
 }
 
+struct PlaceWriter::File {
+    dos::NewFile file;
+};
+
+PlaceWriter::PlaceWriter(const dos::Place& target) {
+    if (target.name.empty() || target.dirs.empty()) {
+        result_ = CopyResult::kFailed;
+        return;
+    }
+    int error = 0;
+    std::optional<dos::NewFile> out = dos::NewFile::create(target.dirs.back(), target.name, default_mode(), &error);
+    if (out)
+        file_ = std::make_unique<File>(File{std::move(*out)});
+    else
+        result_ = result_of_write_errno(error);
+}
+
+PlaceWriter::~PlaceWriter() = default;
+
+CopyResult PlaceWriter::write(std::string_view data) {
+    if (result_ == CopyResult::kOk && !con::write_all(file_->file.fd(), data.data(), data.size()))
+        result_ = result_of_write_errno(errno);
+    return result_;
+}
+
+CopyResult PlaceWriter::commit() {
+    if (result_ != CopyResult::kOk) return result_;
+    const int err = file_->file.commit(false);
+    result_ = err == 0 ? CopyResult::kOk : result_of_write_errno(err);
+    file_.reset();
+    return result_;
+}
+
+void ScreenText::operator()(std::string_view data) {
+    if (ended_) return;
+    std::string text;
+    for (const char c : data) {
+        if (c == '\x1a') {
+            ended_ = true;
+            break;
+        }
+        if (c != '\r') text += c;
+    }
+    out_(text);
+}
+
 CopyResult copy_to_sink(const dos::Place& source, const std::function<void(std::string_view)>& sink) {
     Opened in = open_source(source);
     if (in.result != CopyResult::kOk || !in.fd) return in.result;

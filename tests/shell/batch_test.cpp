@@ -49,12 +49,14 @@ TEST_F(BatchTest, DuesoonWithArgumentPassesItAsTheWindowOption) {
     EXPECT_EQ(host.out, "\nC:\\MOXIL>echo off\n");
 }
 
+// Its closing "echo on" holds only while it runs: when a batch file ends,
+// ECHO is as it was before it began.
 TEST_F(BatchTest, DuesoonShowsNothingWhenEchoIsAlreadyOff) {
     interpreter.run("echo off");
     interpreter.run("DUESOON");
     EXPECT_EQ(host.out, "");
     EXPECT_EQ(host.runs.size(), 1u);
-    EXPECT_TRUE(interpreter.echo_on());
+    EXPECT_FALSE(interpreter.echo_on());
 }
 
 TEST_F(BatchTest, CheckerStatusIsTheBatchStatus) {
