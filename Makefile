@@ -81,7 +81,7 @@ run: configure
 # terminal. The scratch disk is removed when the demo ends, however it ends.
 install-demo: all
 	@disk=$$(mktemp -d) || exit 1; \
-	trap 'rm -rf "$$disk"' EXIT; trap 'exit 130' INT; trap 'exit 143' TERM; trap 'exit 129' HUP; \
+	trap 'rm -rf "$$disk"' EXIT; trap 'exit 130' INT; trap 'exit 143' TERM; trap 'exit 129' HUP; trap '' PIPE; \
 	echo "Scratch hard disk (drive C:) for the demo: $$disk (removed when the demo ends)"; \
 	mkdir -p "$$disk/DOS" && printf 'PATH C:\\DOS\r\n' > "$$disk/AUTOEXEC.BAT" && \
 	$(BUILD)/doscmd --mount A=$(abspath $(BUILD))/diskette --readonly A --mount C="$$disk" /C "PLNSETUP C:"; \
