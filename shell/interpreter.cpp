@@ -7,6 +7,7 @@
 #include "shell/command_word.h"
 #include "shell/copy_command.h"
 #include "shell/dir_command.h"
+#include "shell/drive_note.h"
 #include "shell/environment.h"
 #include "shell/file_commands.h"
 #include "shell/internal_commands.h"
@@ -122,6 +123,9 @@ void Interpreter::run_program(const std::string& name, std::string_view tail, bo
         return;
     }
     status_ = rc;
+    if (rc != 0) {
+        if (const std::optional<std::string> note = missing_drive_note(args)) host_.write(*note);
+    }
 }
 
 void Interpreter::run_batches() {

@@ -30,6 +30,13 @@ const std::string kUsageRows =
     "\n\n\n\n\n\n";
 
 const std::string kDriveError = "\nUnable to locate drive.  Installation not complete.\n" + std::string(17, '\n');
+// The same, and below it the line that doscmd adds once the installer has
+// ended, for a letter of a drive that the machine (A: and C:) does not have.
+std::string drive_error_and_note(char letter) {
+    return "\nUnable to locate drive.  Installation not complete.\n\n"
+           "This machine has A: C:; start doscmd with --mount " + std::string(1, letter) + "=DIR to add " +
+           std::string(1, letter) + ":\n" + std::string(15, '\n');
+}
 
 // Rows 5 to 11 of a run without C:\AUTOEXEC.BAT, up to the prompt.
 std::string prompt_rows(char drive) {
@@ -115,8 +122,8 @@ TEST_P(BadStart, EndsBeforeTheSpaceCheck) {
 INSTANTIATE_TEST_SUITE_P(Commands, BadStart, ::testing::Values(
     BadCase{"three_characters", "PLNSETUP C:\\", kUsageRows},
     BadCase{"three_letters", "PLNSETUP CCC", kUsageRows},
-    BadCase{"drive_not_mounted", "PLNSETUP D:", kDriveError},
-    BadCase{"lower_case_drive_not_mounted", "PLNSETUP z", kDriveError},
+    BadCase{"drive_not_mounted", "PLNSETUP D:", drive_error_and_note('D')},
+    BadCase{"lower_case_drive_not_mounted", "PLNSETUP z", drive_error_and_note('Z')},
     BadCase{"digit", "PLNSETUP 1", kDriveError},
     BadCase{"punctuation", "PLNSETUP #:", kDriveError}),
     harness::CaseName());
