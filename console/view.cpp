@@ -57,7 +57,7 @@ View choose_view(const ScreenCells& screen, int term_rows, int term_cols) {
                             static_cast<int>(kept.size()) - 1);
     const int first = std::max(0, std::min(at - room + 1, static_cast<int>(kept.size()) - room));
     const int count = std::min(room, static_cast<int>(kept.size()));
-    for (int i = 0; i < count; ++i) v.row[i] = kept[static_cast<size_t>(first + i)];
+    std::copy_n(kept.begin() + first, count, v.row);
     v.rows = count;
     v.cursor_row = at - first + 1;
     for (int r = 1; r <= kRows; ++r) {

@@ -24,7 +24,7 @@ struct ViewCase {
 
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 
-std::set<int> rows_from(int first, int last, std::set<int> except = {}) {
+std::set<int> rows_from(int first, int last, const std::set<int>& except = {}) {
     std::set<int> out;
     for (int r = first; r <= last; ++r)
         if (!except.count(r)) out.insert(r);
