@@ -350,7 +350,7 @@ void Interpreter::do_help(std::string_view tail) {
         host_.write(*line);
         return;
     }
-    fail("Help not available for this command\n");
+    fail(msg::kNoHelp);
 }
 
 }  // namespace shell

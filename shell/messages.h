@@ -37,6 +37,7 @@ constexpr const char* kAllFilesDeleted = "All files in directory will be deleted
 constexpr const char* kAreYouSure = "Are you sure (Y/N)?";
 constexpr const char* kPressAKey = "Press any key to continue . . .";
 constexpr const char* kNoLabel = " has no label";  // after " Volume in drive C"
+constexpr const char* kNoHelp = "Help not available for this command\n";
 
 // "Write fault error writing device PRN": a device that takes or gives no
 // data here (`what` is "writing" or "reading").
