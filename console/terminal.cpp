@@ -189,6 +189,8 @@ void terminal_finish(Segment& seg) {
     terminal_flush(seg);
     const int last = last_text_row(seg.screen, seg.term_rows, seg.term_cols);
     std::string out = "\x1b[0m";
+    // The notice goes with the program; the shell's lines come below the text.
+    if (shows_notice(seg.term_rows, seg.term_cols)) out += "\x1b[" + std::to_string(seg.term_rows) + ";1H\x1b[2K";
     if (last > 0) {
         out += "\x1b[" + std::to_string(last) + ";1H\r\n";
     } else {

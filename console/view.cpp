@@ -9,9 +9,11 @@ namespace {
 
 bool cell_holds_text(const Cell& c) { return (c.ch != 0x20 && c.ch != 0 && c.ch != 0xFF) || (c.attr & 0x70) != 0; }
 
-bool too_small(int term_rows, int term_cols) { return term_rows < kMinRows || term_cols < kCols; }
-
 }  // namespace
+
+bool shows_notice(int term_rows, int term_cols) {
+    return (term_rows < kMinRows || term_cols < kCols) && term_rows >= 2;
+}
 
 bool row_holds_text(const ScreenCells& screen, int row) {
     for (int col = 1; col <= kCols; ++col)
@@ -32,7 +34,7 @@ std::string small_terminal_notice(int rows, int cols) {
 View choose_view(const ScreenCells& screen, int term_rows, int term_cols) {
     View v;
     const int cursor = std::clamp(screen.cur_y, 1, kRows);
-    const bool notice = too_small(term_rows, term_cols) && term_rows >= 2;
+    const bool notice = shows_notice(term_rows, term_cols);
     const int room = std::clamp(term_rows - (notice ? 1 : 0), 1, kRows);
 
     std::vector<int> kept;

@@ -31,6 +31,9 @@ struct View {
 
 View choose_view(const ScreenCells& screen, int term_rows, int term_cols);
 
+// True when a terminal of this size gives its last row to the notice.
+bool shows_notice(int term_rows, int term_cols);
+
 // The notice on the last row of a terminal too small for the view, such as
 // "Terminal 60x18 too small: needs 80x20; 80x25 shows all", as much
 // as `cols` columns hold.

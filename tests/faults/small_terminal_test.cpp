@@ -162,6 +162,8 @@ TEST(TooSmallTerminal, SaysWhatItNeedsAndGoesOn) {
     EXPECT_TRUE(harness::shows_view(pty));
     walk(pty, {kPgDn, kEsc});
     ends(pty, 0, "The terminal was smaller than 80 x 25;");
+    // The notice went with the program.
+    EXPECT_EQ(pty.screen_text().find("too small: needs"), std::string::npos) << pty.screen_text();
 }
 
 }  // namespace
