@@ -6,6 +6,7 @@
 
 #include "console/dos/machine.h"
 #include "harness/doscmd.h"
+#include "harness/files.h"
 #include "harness/headless.h"
 #include "harness/moxil_launchers.h"
 #include "harness/temp_tree.h"
@@ -189,6 +190,11 @@ TEST_F(DoscmdTest, HelpPrintsTheUsage) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first.rfind("Usage: doscmd [--mount X=DIR]...", 0), 0u) << first;
+    // And the internal commands, one line each, as HELP lists them.
+    const std::string help = harness::read_file(out);
+    for (const char* line : {"\n  CALL         Runs a batch file", "\n  DIR          Lists the files of a directory",
+                             "\n  REN, RENAME  Renames files\n", "\n  X:           Makes drive X: the current drive\n"})
+        EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
 }
 
 TEST_F(DoscmdTest, CurrentDriveFollowsTheHostDirectory) {
