@@ -52,12 +52,15 @@ View choose_view(const ScreenCells& screen, int term_rows, int term_cols) {
     for (int r = 1; r <= kRows && static_cast<int>(kept.size()) > room; ++r)
         if (!text[r] && r != cursor && std::find(kept.begin(), kept.end(), r) != kept.end()) drop(r);
     // An empty row with the cursor on it, where nothing is typed, goes last.
-    if (!text[cursor] && static_cast<int>(kept.size()) > room) drop(cursor);
+    const bool cursor_dropped = !text[cursor] && static_cast<int>(kept.size()) > room;
+    if (cursor_dropped) drop(cursor);
     // Then rows of text from the top, as far as the cursor's row needs: the
-    // highest run of rows that still holds it (or the row after it).
+    // highest run of rows that still holds it. Without the cursor's row, the
+    // lowest run: help lines and prompts stand at the bottom.
     const int at = std::min(static_cast<int>(std::lower_bound(kept.begin(), kept.end(), cursor) - kept.begin()),
                             static_cast<int>(kept.size()) - 1);
-    const int first = std::max(0, std::min(at - room + 1, static_cast<int>(kept.size()) - room));
+    const int lowest = std::max(0, static_cast<int>(kept.size()) - room);
+    const int first = cursor_dropped ? lowest : std::max(0, std::min(at - room + 1, lowest));
     const int count = std::min(room, static_cast<int>(kept.size()));
     std::copy_n(kept.begin() + first, count, v.row);
     v.rows = count;

@@ -6,7 +6,8 @@
 // others from the top down, the cursor's own last), and only then rows of
 // text, from the top, as far as the cursor's row needs (on 24 rows with text
 // everywhere: rows 2 to 25 while the cursor is on row 25, rows 1 to 24
-// otherwise).
+// otherwise), or, where even the cursor's empty row had to go, down to the
+// bottom row.
 //
 // Below 80 columns or 20 rows the terminal's last row says instead that the
 // terminal is too small and what it needs, and the rest shows what fits.

@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, Views, ::testing::Values(
              false},
     ViewCase{"an_empty_cursor_row_goes_last", 22, 80, rows_from(1, 25, {4, 7, 23}), 23,
              list(rows_from(1, 25, {4, 7, 23})), 21, false},
+    // The pager on 15 rows: its help line on row 25 stays, not the header.
+    ViewCase{"without_the_cursors_empty_row_the_bottom", 15, 80, rows_from(1, 25, {4, 7, 10, 13, 16, 19, 22, 23}),
+             23, std::vector<int>{5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 24, 25, 0}, 13, true},
     ViewCase{"below_twenty_rows_the_notice", 12, 80, rows_from(1, 25), 25,
              std::vector<int>{15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 0}, 11, true},
     ViewCase{"narrow_the_notice_and_cut", 25, 60, {1}, 1, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
