@@ -12,7 +12,7 @@ CMAKE_ARGS ?=
 # The package check before a build; DEPS=true skips it.
 DEPS    ?= tools/install-deps
 
-.PHONY: all configure test asan-test fuzz lint run install-demo install deb deb-check screenshots bench clean
+.PHONY: all configure test asan-test fuzz lint run install-demo install uninstall deb deb-check screenshots bench clean
 
 # Configures $(1) with the CMake arguments $(2) unless it holds a finished
 # configuration (build.ninja). What a failed or interrupted configure left
@@ -69,17 +69,23 @@ lint: configure
 		--library=posix --library=googletest -I . -I tests -j $(JOBS) --error-exitcode=1 \
 		$(LINT_DIRS) fuzz tests bench
 
-# The checker on the diskette's two data files with a window of 90 days, as DUESOON runs it.
-run: all
-	cd $(BUILD)/diskette && ../duewatch DUEWATCH.VNT CALENDAR.VNT /90
+# The checker on the diskette's two data files with a window of 90 days, as
+# DUESOON runs it. Only the checker is built: not the other programs, nor the
+# tests and benchmarks that a configure with their libraries turns on.
+run: configure
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target duewatch
+	cd diskette && $(abspath $(BUILD))/duewatch DUEWATCH.VNT CALENDAR.VNT /90
 
 # A whole installation from the diskette image (write-protected) onto a fresh
 # scratch hard disk whose AUTOEXEC.BAT has a PATH line, inside doscmd, in this
-# terminal. The scratch disk stays for a look afterwards.
+# terminal. The scratch disk is removed when the demo ends, however it ends.
 install-demo: all
-	@disk=$$(mktemp -d) && mkdir -p "$$disk/DOS" && printf 'PATH C:\\DOS\r\n' > "$$disk/AUTOEXEC.BAT" && \
+	@disk=$$(mktemp -d) || exit 1; \
+	trap 'rm -rf "$$disk"' EXIT; trap 'exit 130' INT; trap 'exit 143' TERM; trap 'exit 129' HUP; trap '' PIPE; \
+	echo "Scratch hard disk (drive C:) for the demo: $$disk (removed when the demo ends)"; \
+	mkdir -p "$$disk/DOS" && printf 'PATH C:\\DOS\r\n' > "$$disk/AUTOEXEC.BAT" && \
 	$(BUILD)/doscmd --mount A=$(abspath $(BUILD))/diskette --readonly A --mount C="$$disk" /C "PLNSETUP C:"; \
-	status=$$?; echo "Scratch hard disk (drive C:): $$disk"; exit $$status
+	status=$$?; echo "The demo's scratch hard disk $$disk is removed."; exit $$status
 
 # The programs, stripped, into $(PREFIX)/bin, the manual pages into
 # share/man/man1, the example data files into share/duewatch/, the diskette
@@ -87,8 +93,16 @@ install-demo: all
 install: all
 	$(CMAKE) --install $(BUILD) --prefix $(PREFIX) --strip
 
+# Removes the files that the last make install put there, as its manifest
+# ($(BUILD)/install_manifest.txt) lists them, and the folders of ours they
+# leave empty; with DESTDIR, every folder below it that they leave empty.
+uninstall:
+	$(CMAKE) -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -DSTAGE="$(DESTDIR)" -P packaging/uninstall.cmake
+
 # A Debian package of the same, installing into /usr: build/duewatch_*.deb.
 # What packing and its check need is installed before anything is built.
+# CPack stages the package in $(BUILD)/_CPack_Packages/ with a manifest of its
+# own (packaging/CMakeLists.txt), so make install's manifest stays.
 deb:
 	@$(DEPS) deb
 	@$(MAKE) --no-print-directory all

@@ -71,6 +71,10 @@ void delete_line();
 bool key_available();
 int read_key_byte();  // waits; no echo; 0 then the scan code for an extended key
 void wait_for_key();  // sleeps until a key is pending; a wait for key
+// A wait for a key that a break ends instead of the break hook: the key's
+// extended code, or -1 at a break, which stays pending (take_break() takes
+// it). When no key can ever come that is a break too (no_more_keys()).
+int read_key_unless_break();
 
 // Standard output channel: when file descriptor 1 is the console this goes
 // into the screen at the cursor, ignoring the window and colours (a line feed
@@ -78,6 +82,9 @@ void wait_for_key();  // sleeps until a key is pending; a wait for key
 // descriptor 1 in DOS text mode ("\n" as "\r\n").
 void stdout_write(const char* bytes, int len);
 int stdout_print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// True when standard output goes into the screen (descriptor 1 is the
+// console), false when it is redirected.
+bool stdout_is_console();
 
 // Brings the terminal up to date with the screen (only the changed cells).
 // The layer does this by itself before every wait, sleep, command and exit,

@@ -113,6 +113,26 @@ void wait_for_key() {
     wait_until_key(s);
 }
 
+int read_key_unless_break() {
+    Session& s = session();
+    Segment& seg = *s.seg;
+    for (;;) {
+        if (break_flag()) return -1;
+        if (key_pending(seg)) break;
+        if (s.no_more_keys) {
+            set_break();
+            return -1;
+        }
+        wait_once(s);
+    }
+    if (seg.pending_scan >= 0) {
+        const int scan = seg.pending_scan;
+        seg.pending_scan = -1;
+        return 256 + scan;
+    }
+    return seg.pop_key();
+}
+
 namespace {
 
 // The share of every wait that is waited, in percent: DOSCON_WAIT_PERCENT

@@ -21,9 +21,11 @@ int write_help(const char* name, const char* help) {
 }
 
 int write_version(const char* name) {
-    std::printf("%s %s\n", name, DUEWATCH_VERSION);
+    std::printf("%s %s\n", name, version());
     return flushed_status();
 }
+
+const char* version() { return DUEWATCH_VERSION; }
 
 void answer_info_option(int argc, const char* const* argv, const char* name, const char* help) {
     if (argc != 2) return;

@@ -14,6 +14,9 @@ int write_help(const char* name, const char* help);
 // "NAME VERSION" and a line feed, on standard output; the status as above.
 int write_version(const char* name);
 
+// The version of the programs, such as "1.2".
+const char* version();
+
 // Ends the program with the status of write_help (for --help) or
 // write_version (for --version) when that is the only argument; otherwise
 // returns.

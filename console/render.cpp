@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/cp437.h"
+#include "console/view.h"
 
 namespace con {
 
@@ -46,14 +47,19 @@ std::string sgr_for(uint8_t attr, bool colour) {
     return s;
 }
 
-void render_changes(const ScreenCells& want, TermView view, bool full, std::string& out) {
-    int rows = std::min(view.rows, kRows), cols = std::min(view.cols, kCols);
+bool render_changes(const ScreenCells& want, TermView view, bool full, std::string& out) {
+    const View shown_rows = choose_view(want, view.rows, view.cols);
+    const int rows = shown_rows.rows, cols = std::min(view.cols, kCols);
+    const std::string notice = small_terminal_notice(view.rows, view.cols);
     if (full) out += "\x1b[0m\x1b[H\x1b[2J\x1b[?25h";
     int at_row = full ? 1 : view.cur_row, at_col = full ? 1 : view.cur_col;
     int attr = -1;               // the terminal's current attribute; -1: unknown
     for (int r = 1; r <= rows; ++r) {
+        const int screen_row = shown_rows.row[r - 1];
         for (int c = 1; c <= cols; ++c) {
-            const Cell& cell = want.at(c, r);
+            // The notice row: dark on light, as the PC showed a status line.
+            const Cell cell = screen_row > 0 ? want.at(c, screen_row)
+                                             : Cell{static_cast<uint8_t>(notice[static_cast<size_t>(c - 1)]), 0x70};
             Cell& shown = view.shown[r - 1][c - 1];
             if (!full && cell == shown) continue;
             if (at_row != r || at_col != c) append_cup(out, r, c);
@@ -69,11 +75,12 @@ void render_changes(const ScreenCells& want, TermView view, bool full, std::stri
             if (c == view.cols) at_row = 0;
         }
     }
-    int cur_row = std::clamp(want.cur_y, 1, std::max(rows, 1));
+    int cur_row = std::clamp(shown_rows.cursor_row, 1, std::max(rows, 1));
     int cur_col = std::clamp(want.cur_x, 1, std::max(cols, 1));
     if (at_row != cur_row || at_col != cur_col) append_cup(out, cur_row, cur_col);
     view.cur_row = cur_row;
     view.cur_col = cur_col;
+    return shown_rows.cut;
 }
 
 }  // namespace con

@@ -1,7 +1,8 @@
 // The bytes that bring a terminal from what it shows to the screen model:
 // only the changed cells, each run placed with CUP, coloured with SGR (DOS
 // colours as ANSI, red and blue swapped, bright foregrounds 90-97, blink 5),
-// then the cursor put where the screen has it. Cells outside a smaller
+// then the cursor put where the screen has it. A terminal with fewer rows
+// shows the rows that the view chooses (view.h); cells beyond a narrower
 // terminal are left out.
 #pragma once
 
@@ -13,7 +14,7 @@
 namespace con {
 
 struct TermView {
-    Cell (&shown)[kRows][kCols];  // what the terminal shows now; updated
+    Cell (&shown)[kRows][kCols];  // what the terminal's rows show now; updated
     int& cur_row;                 // where the terminal's cursor stands; 0: unknown
     int& cur_col;
     int rows, cols;               // terminal size
@@ -31,7 +32,8 @@ std::string sgr_for(uint8_t attr, bool colour = true);
 bool no_colour_requested();
 
 // Appends the update to `out`. `full`: the terminal's contents are unknown;
-// clear it and draw every cell.
-void render_changes(const ScreenCells& want, TermView view, bool full, std::string& out);
+// clear it and draw every cell. True when part of the screen that holds
+// text is not shown.
+bool render_changes(const ScreenCells& want, TermView view, bool full, std::string& out);
 
 }  // namespace con

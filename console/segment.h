@@ -44,7 +44,7 @@ struct Segment {
     int32_t shown_row, shown_col;  // the terminal's cursor; 0: unknown
     uint32_t bells_sent;
     int32_t term_rows, term_cols;
-    int32_t too_small;     // the screen did not fit at some time
+    int32_t too_small;     // text on the screen did not fit the terminal at some time
     int32_t utf8;          // glyphs as UTF-8, else the ASCII fallback
     char tty_path[kPathMax];
     int32_t have_raw;      // raw_termios holds the owner's raw settings

@@ -66,6 +66,8 @@ void stdout_write(const char* bytes, int len) {
     hostfs::write_all(1, out.data(), out.size());  // when it fails, DOS dropped it too
 }
 
+bool stdout_is_console() { return session().stdout_is_console; }
+
 int stdout_print(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);

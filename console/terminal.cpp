@@ -18,6 +18,7 @@
 #include "console/render.h"
 #include "console/signals.h"
 #include "console/typed_keys.h"
+#include "console/view.h"
 #include "hostfs/write_all.h"
 
 namespace con {
@@ -43,7 +44,6 @@ void read_size(Segment& seg) {
         seg.term_rows = kRows;
         seg.term_cols = kCols;
     }
-    if (seg.term_rows < kRows || seg.term_cols < kCols) seg.too_small = 1;
 }
 
 int open_tty(const char* path) {
@@ -109,7 +109,7 @@ void terminal_flush(Segment& seg) {
     TermView view{seg.shown, seg.shown_row, seg.shown_col, seg.term_rows, seg.term_cols,
                   seg.utf8 != 0};
     view.colour = !no_colour_requested();
-    render_changes(seg.screen, view, seg.shown_valid == 0, out);
+    if (render_changes(seg.screen, view, seg.shown_valid == 0, out)) seg.too_small = 1;
     seg.shown_valid = 1;
     if (seg.screen.bells != seg.bells_sent) {
         out += '\a';
@@ -187,15 +187,12 @@ void terminal_finish(Segment& seg) {
     if (g_fd < 0) return;
     seg.active_pid = getpid();
     terminal_flush(seg);
-    int last = 0;
-    for (int row = 1; row <= kRows; ++row)
-        for (int col = 1; col <= kCols; ++col) {
-            const Cell& c = seg.screen.at(col, row);
-            if ((c.ch != 0x20 && c.ch != 0 && c.ch != 0xFF) || (c.attr & 0x70)) last = row;
-        }
+    const int last = last_text_row(seg.screen, seg.term_rows, seg.term_cols);
     std::string out = "\x1b[0m";
+    // The notice goes with the program; the shell's lines come below the text.
+    if (shows_notice(seg.term_rows, seg.term_cols)) out += "\x1b[" + std::to_string(seg.term_rows) + ";1H\x1b[2K";
     if (last > 0) {
-        out += "\x1b[" + std::to_string(std::min(last, seg.term_rows)) + ";1H\r\n";
+        out += "\x1b[" + std::to_string(last) + ";1H\r\n";
     } else {
         out += "\x1b[H";
     }

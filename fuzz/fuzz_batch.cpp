@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
@@ -55,6 +56,18 @@ public:
         if (!inner) return nullptr;
         return std::make_unique<BudgetReader>(std::move(inner));
     }
+    // No keyboard: every question meets a break, as a run without keys does.
+    std::optional<int> read_key() override { return broken(); }
+    std::optional<std::string> read_line(size_t) override { return broken(); }
+    bool take_break() override { return std::exchange(broke_, false) || shell::DosHost::take_break(); }
+    void clear_screen() override {}
+
+private:
+    std::nullopt_t broken() {
+        broke_ = true;
+        return std::nullopt;
+    }
+    bool broke_ = false;
 };
 
 void reset() {

@@ -3,10 +3,12 @@
 # documents, the example files, the diskette under lib/ with stripped
 # programs and no build files. Then runs the installed duewatch from PATH on
 # the installed example files, headless, with a pinned date.
+# The install names the staging component, so that make install's manifest
+# stays as it was.
 #   cmake -DBUILD=<build folder> -DSTAGE=<empty folder> "-DPROGRAMS=a;b" -DREADELF=readelf
-#         -P check_install.cmake
+#         -DCOMPONENT=<staging component> -P check_install.cmake
 file(REMOVE_RECURSE ${STAGE})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE} --strip
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE} --strip --component ${COMPONENT}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed:\n${err}")
@@ -22,6 +24,15 @@ endforeach()
 foreach(f ${expected})
   if(NOT EXISTS ${STAGE}/${f})
     message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+# The copyright file in Debian's machine-readable form, for the MIT licence.
+file(READ ${STAGE}/share/doc/duewatch/copyright copyright)
+foreach(text "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
+             "Copyright: 2026 the duewatch authors" "License: MIT")
+  string(FIND "${copyright}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the copyright file does not say \"${text}\"")
   endif()
 endforeach()
 if(EXISTS ${STAGE}/share/duewatch/diskette)

@@ -4,7 +4,8 @@
 
 namespace shell {
 
-std::string substitute_params(std::string_view line, const std::vector<std::string>& params) {
+std::string substitute_params(std::string_view line, const std::vector<std::string>& params,
+                              const VariableLookup& variables) {
     std::string out;
     out.reserve(line.size());
     for (size_t i = 0; i < line.size(); ++i) {
@@ -21,6 +22,12 @@ std::string substitute_params(std::string_view line, const std::vector<std::stri
             size_t n = static_cast<size_t>(next - '0');
             if (n < params.size()) out += params[n];
             ++i;
+        } else if (const size_t close = line.find('%', i + 1);
+                   variables && close != std::string_view::npos &&
+                   line.substr(i + 1, close - i - 1).find_first_of(" \t") == std::string_view::npos) {
+            if (const std::optional<std::string> value = variables(line.substr(i + 1, close - i - 1)))
+                out += *value;
+            i = close;
         } else {
             out += c;
         }

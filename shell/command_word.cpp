@@ -1,24 +1,9 @@
 #include "shell/command_word.h"
 
-#include <array>
-#include <utility>
-
 #include "shell/text.h"
 
 namespace shell {
 namespace {
-
-constexpr std::array<std::pair<std::string_view, Internal>, 9> kInternals{{
-    {"COPY", Internal::kCopy},
-    {"CD", Internal::kCd},
-    {"CHDIR", Internal::kCd},
-    {"ECHO", Internal::kEcho},
-    {"REM", Internal::kRem},
-    {"IF", Internal::kIf},
-    {"GOTO", Internal::kGoto},
-    {"PATH", Internal::kPath},
-    {"EXIT", Internal::kExit},
-}};
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -39,14 +24,12 @@ CommandWord parse_command_word(std::string_view line) {
     while (letters < line.size() && is_letter(line[letters])) ++letters;
     if (letters > 0 && (letters == line.size() || ends_internal_word(line[letters]))) {
         std::string word = upper(line.substr(0, letters));
-        for (const auto& [name, id] : kInternals) {
-            if (word == name) {
-                w.kind = CommandWord::Kind::kInternal;
-                w.internal = id;
-                w.name = word;
-                w.tail = std::string(line.substr(letters));
-                return w;
-            }
+        if (const std::optional<Internal> id = internal_named(word)) {
+            w.kind = CommandWord::Kind::kInternal;
+            w.internal = *id;
+            w.name = word;
+            w.tail = std::string(line.substr(letters));
+            return w;
         }
     }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+#include "shell/internal_commands.h"
 
-enum class Internal { kNone, kCopy, kCd, kEcho, kRem, kIf, kGoto, kPath, kExit };
+namespace shell {
 
 struct CommandWord {
     enum class Kind { kEmpty, kInternal, kDriveChange, kProgram };
@@ -19,7 +19,8 @@ struct CommandWord {
 };
 
 // An internal command's word may run straight into its argument where DOS
-// allows it ("cd\MOXIL", "cd..", "echo."); a program name ends at a blank.
+// allows it ("cd\MOXIL", "cd..", "echo.", "dir/w"); a program name ends at a
+// blank.
 CommandWord parse_command_word(std::string_view line);
 
 }  // namespace shell

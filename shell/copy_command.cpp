@@ -103,9 +103,8 @@ std::optional<dos::Place> resolve_target(std::string text, Host& host) {
     return p;
 }
 
-// Copies the sources into one target file; false after writing why not.
-bool copy_one(const std::vector<const Source*>& sources, const dos::Place& target, Host& host,
-              bool* broken) {
+// True when a file may be written at `target`; otherwise writes why not.
+bool writable_target(const dos::Place& target, Host& host) {
     if (target.readonly) {
         host.write(msg::kAccessDenied);
         return false;
@@ -118,43 +117,71 @@ bool copy_one(const std::vector<const Source*>& sources, const dos::Place& targe
         host.write(msg::kAccessDenied);
         return false;
     }
-    std::vector<const dos::Place*> places;
-    for (const Source* s : sources) places.push_back(&s->place);
-    size_t failed = 0;
-    switch (copy_into_place(places, target, &failed)) {
-    case CopyResult::kOk: return true;
+    return true;
+}
+
+// The message of a failed write.
+void report(CopyResult r, Host& host) {
+    switch (r) {
+    case CopyResult::kOk: case CopyResult::kBreak: case CopyResult::kReadError: break;
     case CopyResult::kAccessDenied: host.write(msg::kAccessDenied); break;
     case CopyResult::kDiskFull: host.write(msg::kDiskFull); break;
     case CopyResult::kInvalidDirectory: host.write(msg::kInvalidDirectory); break;
-    case CopyResult::kReadError: host.write(std::string(msg::kReadError) + sources[failed]->shown + "\n"); break;
     case CopyResult::kFailed: host.write(msg::kFileCreation); break;
-    case CopyResult::kBreak: *broken = true; break;
     }
+}
+
+// Copies the sources into one target file; false after writing why not.
+bool copy_one(const std::vector<const Source*>& sources, const dos::Place& target, Host& host,
+              bool* broken) {
+    if (!writable_target(target, host)) return false;
+    std::vector<const dos::Place*> places;
+    for (const Source* s : sources) places.push_back(&s->place);
+    size_t failed = 0;
+    const CopyResult r = copy_into_place(places, target, &failed);
+    if (r == CopyResult::kOk) return true;
+    if (r == CopyResult::kReadError) host.write(std::string(msg::kReadError) + sources[failed]->shown + "\n");
+    if (r == CopyResult::kBreak) *broken = true;
+    report(r, host);
     return false;
 }
 
-// The text of a file as the screen shows it: up to the end mark, each line
-// end once.
-class ConsoleSink {
-public:
-    explicit ConsoleSink(Host& host) : host_(host) {}
-    void operator()(std::string_view data) {
-        if (ended_) return;
-        std::string text;
-        for (const char c : data) {
-            if (c == '\x1a') {
-                ended_ = true;
-                break;
-            }
-            if (c != '\r') text += c;
-        }
-        host_.write(text);
+// COPY CON TARGET: the lines typed, each written with CR LF, until a line
+// with Ctrl-Z (^Z), whose text before the mark ends the file. The file takes
+// its name only then; a break drops it, and the count line with it.
+int copy_from_keyboard(const std::string& target_text, Host& host) {
+    std::optional<dos::Place> target = resolve_target(target_text, host);
+    if (!target) {
+        host.write(msg::files_copied(0));
+        return 1;
     }
-
-private:
-    Host& host_;
-    bool ended_ = false;
-};
+    const bool device = target->kind == dos::Kind::kDevice;
+    if (!device && !writable_target(*target, host)) {
+        host.write(msg::files_copied(0));
+        return 1;
+    }
+    std::optional<PlaceWriter> file;
+    if (!device) file.emplace(*target);
+    for (bool end = false; !end;) {
+        const std::optional<std::string> typed = host.read_line(kMaxCommandLine);
+        if (!typed) return 1;
+        const size_t mark = typed->find('\x1a');
+        end = mark != std::string::npos;
+        const std::string data = end ? typed->substr(0, mark) : *typed + "\r\n";
+        if (device && target->device == "CON") host.write(end ? data : *typed + "\n");
+        if (file && file->write(data) != CopyResult::kOk) break;
+    }
+    if (file) {
+        const CopyResult r = file->commit();
+        if (r != CopyResult::kOk) {
+            report(r, host);
+            host.write(msg::files_copied(0));
+            return 1;
+        }
+    }
+    host.write(msg::files_copied(1));
+    return 0;
+}
 
 // Copies each source to a device (NUL or CON); the number of files copied.
 int copy_to_device(const std::vector<Source>& sources, const dos::Place& device, bool listed, Host& host,
@@ -166,7 +193,7 @@ int copy_to_device(const std::vector<Source>& sources, const dos::Place& device,
             break;
         }
         if (listed) host.write(s.shown + "\n");
-        ConsoleSink screen(host);
+        ScreenText screen([&host](std::string_view text) { host.write(text); });
         const std::function<void(std::string_view)> sink = [&](std::string_view data) {
             if (device.device == "CON") screen(data);
         };
@@ -200,6 +227,9 @@ int copy_command(std::string_view tail, Host& host) {
     }
     const std::string& source_text = words[0];
     std::string target_text = words.size() > 1 ? words[1] : std::string(".");
+    if (const std::optional<dos::Place> from = dos::locate(source_text);
+        from && from->kind == dos::Kind::kDevice && from->device == "CON")
+        return copy_from_keyboard(target_text, host);
 
     bool listed = false;
     std::string device_error;

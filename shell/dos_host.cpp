@@ -4,6 +4,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/place.h"
 #include "shell/batch_reader.h"
+#include "shell/line_editor.h"
 
 namespace shell {
 
@@ -28,6 +29,22 @@ int DosHost::run_program(const FoundProgram& program, const std::vector<std::str
 }
 
 bool DosHost::take_break() { return con::take_break(); }
+
+std::optional<int> DosHost::read_key() {
+    const int code = con::read_key_unless_break();
+    if (code < 0) return std::nullopt;
+    return code;
+}
+
+std::optional<std::string> DosHost::read_line(size_t max) {
+    LineEdit edit(max, nullptr, true);
+    const TypedLine line = type_line(edit);
+    if (line.end != TypedLine::End::kEnter) return std::nullopt;
+    write("\n");
+    return line.text;
+}
+
+void DosHost::clear_screen() { con::clear_window(); }
 
 std::unique_ptr<LineReader> DosHost::open_batch(const FoundProgram& batch) {
     auto reader = std::make_unique<StreamLineReader>(batch.dos);

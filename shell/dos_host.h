@@ -15,6 +15,9 @@ public:
     int run_program(const FoundProgram& program, const std::vector<std::string>& args) override;
     std::unique_ptr<LineReader> open_batch(const FoundProgram& batch) override;
     bool take_break() override;
+    std::optional<int> read_key() override;
+    std::optional<std::string> read_line(size_t max) override;
+    void clear_screen() override;
 };
 
 // A runnable file at a DOS path: a plain file that exists there.

@@ -25,4 +25,17 @@ std::string dos_name(std::string_view host_name);
 // The path with "\" and the name appended, without doubling a separator.
 std::string join_dos(std::string_view dir, std::string_view name);
 
+// The 11 characters of a name or wildcard pattern in DOS's fixed form: the
+// name in 8, the extension in 3, blank-padded, upper case, each "*" filling
+// the rest of its part with "?".
+std::string fixed_form(std::string_view name);
+
+// True when a wildcard pattern matches every name (such as *.* or ????????.???).
+bool matches_every_name(std::string_view pattern);
+
+// The new name that REN gives `old` for the pattern `to`: each "?" (and the
+// rest of a part after "*") takes the old name's character at its place,
+// every other character stands as written. Empty when that is no name.
+std::string renamed(std::string_view old, std::string_view to);
+
 }  // namespace shell

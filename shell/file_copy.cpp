@@ -98,12 +98,6 @@ Opened open_source(const dos::Place& source) {
     return o;
 }
 
-mode_t default_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const dos::Place& target,
@@ -113,7 +107,7 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
     Opened first = open_source(*sources.front());
     if (first.result != CopyResult::kOk) return first.result;
     struct stat st {};
-    mode_t mode = default_mode();
+    mode_t mode = hostfs::new_file_mode();
     if (first.fd) {
         if (::fstat(first.fd.get(), &st) != 0) return CopyResult::kReadError;
         mode = st.st_mode & 0777;
@@ -138,6 +132,53 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
     // for the disk made a large COPY several times slower than cp.
     const int err = out->commit(false);
     return err == 0 ? CopyResult::kOk : result_of_write_errno(err);
+}
+
+struct PlaceWriter::File {
+    hostfs::NewFile file;
+};
+
+PlaceWriter::PlaceWriter(const dos::Place& target) {
+    if (target.name.empty() || target.dirs.empty()) {
+        result_ = CopyResult::kFailed;
+        return;
+    }
+    int error = 0;
+    std::optional<hostfs::NewFile> out =
+        hostfs::NewFile::create(target.dirs.back(), target.name, hostfs::new_file_mode(), &error);
+    if (out)
+        file_ = std::make_unique<File>(File{std::move(*out)});
+    else
+        result_ = result_of_write_errno(error);
+}
+
+PlaceWriter::~PlaceWriter() = default;
+
+CopyResult PlaceWriter::write(std::string_view data) {
+    if (result_ == CopyResult::kOk && !hostfs::write_all(file_->file.fd(), data.data(), data.size()))
+        result_ = result_of_write_errno(errno);
+    return result_;
+}
+
+CopyResult PlaceWriter::commit() {
+    if (result_ != CopyResult::kOk) return result_;
+    const int err = file_->file.commit(false);
+    result_ = err == 0 ? CopyResult::kOk : result_of_write_errno(err);
+    file_.reset();
+    return result_;
+}
+
+void ScreenText::operator()(std::string_view data) {
+    if (ended_) return;
+    std::string text;
+    for (const char c : data) {
+        if (c == '\x1a') {
+            ended_ = true;
+            break;
+        }
+        if (c != '\r') text += c;
+    }
+    out_(text);
 }
 
 CopyResult copy_to_sink(const dos::Place& source, const std::function<void(std::string_view)>& sink) {

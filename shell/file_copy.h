@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,36 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
 // Reads `source` in full, handing each block to `sink` (nothing when it is
 // empty: the NUL device).
 CopyResult copy_to_sink(const dos::Place& source, const std::function<void(std::string_view)>& sink);
+
+// A file written piece by piece that takes the place of `target` (a missing
+// entry or a plain file) only at commit(), with the permission bits a new
+// file gets; dropped without a trace when it goes uncommitted.
+class PlaceWriter {
+public:
+    explicit PlaceWriter(const dos::Place& target);
+    ~PlaceWriter();
+    PlaceWriter(const PlaceWriter&) = delete;
+    PlaceWriter& operator=(const PlaceWriter&) = delete;
+
+    CopyResult write(std::string_view data);
+    CopyResult commit();
+
+private:
+    struct File;
+    std::unique_ptr<File> file_;
+    CopyResult result_ = CopyResult::kOk;
+};
+
+// The text of a file as the screen shows it: up to the end mark (byte 26),
+// each line end once (carriage returns dropped), handed on block by block.
+class ScreenText {
+public:
+    explicit ScreenText(std::function<void(std::string_view)> out) : out_(std::move(out)) {}
+    void operator()(std::string_view data);
+
+private:
+    std::function<void(std::string_view)> out_;
+    bool ended_ = false;
+};
 
 }  // namespace shell

@@ -38,6 +38,20 @@ public:
     // True once for a break (Ctrl-C, SIGINT) made since it was last asked,
     // also one at which the program run last ended; the break is taken.
     virtual bool take_break() = 0;
+
+    // The keyboard, for the commands that ask (PAUSE, DEL *.*, DIR /P, COPY
+    // CON). A break ends the wait: nullopt, with the break left pending so
+    // that the command and its batch file stop, as after any break; when no
+    // key can ever come that is a break too.
+    // One key (its extended code).
+    virtual std::optional<int> read_key() = 0;
+    // One line typed with the prompt's line editor, echoed; Enter ends it
+    // (not part of the text) and moves on to the next line; at most `max`
+    // characters, Ctrl-Z among them (typed as ^Z).
+    virtual std::optional<std::string> read_line(size_t max) = 0;
+
+    // Clears the screen; the cursor goes to its top left.
+    virtual void clear_screen() = 0;
 };
 
 }  // namespace shell

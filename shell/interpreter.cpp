@@ -2,9 +2,15 @@
 
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "console/program_info.h"
 #include "shell/batch_text.h"
 #include "shell/command_word.h"
 #include "shell/copy_command.h"
+#include "shell/dir_command.h"
+#include "shell/drive_note.h"
+#include "shell/environment.h"
+#include "shell/file_commands.h"
+#include "shell/internal_commands.h"
 #include "shell/messages.h"
 #include "shell/path_setting.h"
 #include "shell/text.h"
@@ -32,7 +38,7 @@ int Interpreter::run(std::string_view line) {
 bool Interpreter::stop_at_break() {
     if (broke_ || !host_.take_break()) return broke_;
     broke_ = true;
-    batch_.reset();
+    end_all_batches();
     host_.write(msg::kBreak);
     status_ = kBreakStatus;
     return true;
@@ -62,15 +68,27 @@ void Interpreter::execute(std::string_view line) {
     case Internal::kIf: do_if(w.tail); break;
     case Internal::kGoto: do_goto(w.tail); break;
     case Internal::kPath: do_path(w.tail); break;
+    case Internal::kCall: do_call(w.tail); break;
+    case Internal::kCls: host_.clear_screen(); break;
+    case Internal::kDel: status_ = del_command(w.tail, host_); break;
+    case Internal::kDir: status_ = dir_command(w.tail, host_); break;
+    case Internal::kHelp: do_help(w.tail); break;
+    case Internal::kMd: status_ = md_command(w.tail, host_); break;
+    case Internal::kPause: do_pause(); break;
+    case Internal::kRd: status_ = rd_command(w.tail, host_); break;
+    case Internal::kRen: status_ = ren_command(w.tail, host_); break;
+    case Internal::kSet: do_set(w.tail); break;
+    case Internal::kType: status_ = type_command(w.tail, host_); break;
+    case Internal::kVer: host_.write(std::string("\ndoscmd Version ") + con::version() + "\n"); break;
     case Internal::kExit:
         exit_ = true;
-        batch_.reset();
+        end_all_batches();
         break;
     case Internal::kNone: break;
     }
 }
 
-void Interpreter::run_program(const std::string& name, std::string_view tail) {
+void Interpreter::run_program(const std::string& name, std::string_view tail, bool call) {
     auto found = host_.find_program(name, dos::machine().dos_path);
     if (!found) {
         fail(msg::kBadCommand);
@@ -83,10 +101,20 @@ void Interpreter::run_program(const std::string& name, std::string_view tail) {
             fail(msg::kBatchMissing);
             return;
         }
-        // A batch started from a batch replaces it.
-        Batch b{std::move(reader), {name}};
+        Batch b{std::move(reader), {name}, echo_};
         for (auto& a : args) b.params.push_back(std::move(a));
-        batch_ = std::move(b);
+        if (call || batches_.empty()) {
+            if (batches_.size() >= kMaxCallDepth) {
+                fail(msg::kInsufficientMemory);
+                return;
+            }
+            batches_.push_back(std::move(b));
+        } else {
+            // A batch started from a batch without CALL replaces it, and ECHO
+            // comes back to what it was before the first of them.
+            b.echo_before = batches_.back().echo_before;
+            batches_.back() = std::move(b);
+        }
         return;
     }
     int rc = host_.run_program(*found, args);
@@ -95,25 +123,38 @@ void Interpreter::run_program(const std::string& name, std::string_view tail) {
         return;
     }
     status_ = rc;
+    if (rc != 0) {
+        if (const std::optional<std::string> note = missing_drive_note(args)) host_.write(*note);
+    }
 }
 
 void Interpreter::run_batches() {
     if (in_batch_loop_) return;
     in_batch_loop_ = true;
-    while (batch_ && !exit_ && !stop_at_break()) {
-        std::optional<std::string> line = batch_->reader->next_line();
+    while (!batches_.empty() && !exit_ && !stop_at_break()) {
+        std::optional<std::string> line = batches_.back().reader->next_line();
         if (!line) {
-            batch_.reset();
-            break;
+            end_batch();
+            continue;
         }
         run_batch_line(*line);
     }
     in_batch_loop_ = false;
 }
 
+void Interpreter::end_batch() {
+    echo_ = batches_.back().echo_before;
+    batches_.pop_back();
+}
+
+void Interpreter::end_all_batches() {
+    if (!batches_.empty()) echo_ = batches_.front().echo_before;
+    batches_.clear();
+}
+
 void Interpreter::run_batch_line(const std::string& raw) {
     if (label_of_line(raw)) return;
-    std::string line = substitute_params(raw, batch_->params);
+    std::string line = substitute_params(raw, batches_.back().params, environment_value);
     std::string_view text = trim_leading_blanks(line);
     if (trim_blanks(text).empty()) return;
     if (text[0] != '@' && echo_) {
@@ -218,9 +259,9 @@ void Interpreter::do_if(std::string_view tail) {
 }
 
 void Interpreter::do_goto(std::string_view tail) {
-    if (!batch_) return;  // at the prompt GOTO does nothing
+    if (batches_.empty()) return;  // at the prompt GOTO does nothing
     std::string target = goto_target(tail);
-    LineReader& reader = *batch_->reader;
+    LineReader& reader = *batches_.back().reader;
     reader.rewind();
     if (!target.empty()) {
         while (auto line = reader.next_line()) {
@@ -228,7 +269,7 @@ void Interpreter::do_goto(std::string_view tail) {
             if (label && iequals(*label, target)) return;
         }
     }
-    batch_.reset();
+    end_batch();
     fail(msg::kLabelNotFound);
 }
 
@@ -264,6 +305,52 @@ void Interpreter::do_drive(char letter) {
     int d = letter - 'A';
     dos::select_drive(d);
     if (dos::current_drive() != d) fail(msg::kInvalidDrive);
+}
+
+void Interpreter::do_call(std::string_view tail) {
+    CommandWord w = parse_command_word(tail);
+    if (w.kind == CommandWord::Kind::kProgram) {
+        run_program(w.name, w.tail, true);
+    } else {
+        execute(tail);  // an internal command or a drive change runs as it stands
+    }
+}
+
+void Interpreter::do_set(std::string_view tail) {
+    const std::string_view text = trim_leading_blanks(tail);
+    if (trim_blanks(text).empty()) {
+        for (const std::string& line : environment_lines()) host_.write(line + "\n");
+        return;
+    }
+    const size_t eq = text.find('=');
+    if (eq == std::string_view::npos) {
+        fail(msg::kSyntaxError);
+        return;
+    }
+    switch (set_environment(text.substr(0, eq), text.substr(eq + 1))) {
+    case SetResult::kDone: break;
+    case SetResult::kSyntaxError: fail(msg::kSyntaxError); break;
+    case SetResult::kNoSpace: fail(msg::kOutOfEnvironment); break;
+    }
+}
+
+void Interpreter::do_pause() {
+    host_.write(msg::kPressAKey);
+    const bool key = host_.read_key().has_value();
+    host_.write("\n");
+    if (!key) status_ = 1;  // the break stays pending and stops the batch file
+}
+
+void Interpreter::do_help(std::string_view tail) {
+    if (trim_blanks(tail).empty()) {
+        host_.write(internal_command_list());
+        return;
+    }
+    if (const std::optional<std::string> line = internal_command_line(tail)) {
+        host_.write(*line);
+        return;
+    }
+    fail(msg::kNoHelp);
 }
 
 }  // namespace shell

@@ -33,17 +33,24 @@ public:
     // The prompt text: current drive and directory, then ">".
     static std::string prompt();
 
+    // How deep CALL nests batch files.
+    static constexpr size_t kMaxCallDepth = 32;
+
 private:
     struct Batch {
         std::unique_ptr<LineReader> reader;
         std::vector<std::string> params;  // %0 to %9
+        bool echo_before = true;          // ECHO as it stood when the batch file began
     };
 
     void execute(std::string_view line);
     void run_batch_line(const std::string& raw);
     void run_batches();
-    void run_program(const std::string& name, std::string_view tail);
+    void run_program(const std::string& name, std::string_view tail, bool call = false);
     bool stop_at_break();
+    // The batch file that runs ends: ECHO is as it was before it began.
+    void end_batch();
+    void end_all_batches();
 
     void do_echo(std::string_view tail);
     void do_if(std::string_view tail);
@@ -51,6 +58,10 @@ private:
     void do_path(std::string_view tail);
     void do_cd(std::string_view tail);
     void do_drive(char letter);
+    void do_call(std::string_view tail);
+    void do_set(std::string_view tail);
+    void do_pause();
+    void do_help(std::string_view tail);
     void fail(const char* message);
 
     Host& host_;
@@ -59,7 +70,7 @@ private:
     bool exit_ = false;
     bool broke_ = false;
     bool in_batch_loop_ = false;
-    std::optional<Batch> batch_;
+    std::vector<Batch> batches_;  // a CALL adds one; the last one runs
 };
 
 }  // namespace shell

@@ -9,22 +9,27 @@
 #include <optional>
 
 #include "console/dos/date_text.h"
+#include "shell/internal_commands.h"
 
 namespace shell {
 
-const char* const kUsage =
-    "Usage: doscmd [--mount X=DIR]... [--readonly X] [--free X=BYTES]\n"
-    "              [--path 'C:\\DOS;C:\\UTIL'] [--date YYYY-MM-DD] [/C command line]\n"
-    "\n"
-    "Starts the emulated DOS machine and its command interpreter.\n"
-    "  --mount X=DIR     drive X: is the host directory DIR (repeatable)\n"
-    "  --readonly X      drive X: refuses every write\n"
-    "  --free X=BYTES    drive X: reports BYTES of free space\n"
-    "  --path P          the DOS PATH (else the PATH line of C:\\AUTOEXEC.BAT)\n"
-    "  --date D          today's date is D\n"
-    "  /C command line   runs the command line and ends with its status\n"
-    "Without --mount the machine that started doscmd is used; without /C\n"
-    "doscmd reads command lines at its prompt until EXIT.\n";
+std::string usage_text() {
+    return "Usage: doscmd [--mount X=DIR]... [--readonly X] [--free X=BYTES]\n"
+           "              [--path 'C:\\DOS;C:\\UTIL'] [--date YYYY-MM-DD] [/C command line]\n"
+           "\n"
+           "Starts the emulated DOS machine and its command interpreter.\n"
+           "  --mount X=DIR     drive X: is the host directory DIR (repeatable)\n"
+           "  --readonly X      drive X: refuses every write\n"
+           "  --free X=BYTES    drive X: reports BYTES of free space\n"
+           "  --path P          the DOS PATH (else the PATH line of C:\\AUTOEXEC.BAT)\n"
+           "  --date D          today's date is D\n"
+           "  /C command line   runs the command line and ends with its status\n"
+           "Without --mount the machine that started doscmd is used; without /C\n"
+           "doscmd reads command lines at its prompt until EXIT.\n"
+           "\n"
+           "Internal commands (HELP at the prompt lists them too):\n" +
+           internal_command_list(2);
+}
 
 namespace {
 

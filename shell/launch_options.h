@@ -31,6 +31,7 @@ struct ParsedLaunch {
 // Checks every option, and that each mounted directory exists.
 ParsedLaunch parse_launch_options(const std::vector<std::string>& args);
 
-extern const char* const kUsage;
+// What doscmd --help shows: the options and the internal commands.
+std::string usage_text();
 
 }  // namespace shell

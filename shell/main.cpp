@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const shell::LaunchOptions& options = *parsed.options;
-    if (options.help) return con::write_help("doscmd", shell::kUsage);
+    if (options.help) return con::write_help("doscmd", shell::usage_text().c_str());
     if (options.version) return con::write_version("doscmd");
     std::string error;
     if (!shell::start_machine(options, &error)) {

@@ -24,6 +24,20 @@ constexpr const char* kEchoOn = "ECHO is on\n";
 constexpr const char* kEchoOff = "ECHO is off\n";
 constexpr const char* kNoPath = "No Path\n";
 constexpr const char* kBreak = "^C\n";  // shown where a break stops the work
+constexpr const char* kFileNotFoundAlone = "File not found\n";  // DIR, DEL
+constexpr const char* kDuplicateOrNotFound = "Duplicate file name or file not found\n";
+constexpr const char* kUnableToCreateDirectory = "Unable to create directory\n";
+constexpr const char* kCannotRemoveDirectory = "Invalid path, not directory,\nor directory not empty\n";
+constexpr const char* kRemoveCurrentDirectory = "Attempt to remove current directory - ";  // then the path
+constexpr const char* kInvalidSwitch = "Invalid switch - ";  // then the switch
+constexpr const char* kOutOfEnvironment = "Out of environment space\n";
+constexpr const char* kInsufficientMemory = "Insufficient memory\n";
+constexpr const char* kInvalidParameter = "Invalid parameter\n";
+constexpr const char* kAllFilesDeleted = "All files in directory will be deleted!\n";
+constexpr const char* kAreYouSure = "Are you sure (Y/N)?";
+constexpr const char* kPressAKey = "Press any key to continue . . .";
+constexpr const char* kNoLabel = " has no label";  // after " Volume in drive C"
+constexpr const char* kNoHelp = "Help not available for this command\n";
 
 // "Write fault error writing device PRN": a device that takes or gives no
 // data here (`what` is "writing" or "reading").

@@ -2,66 +2,37 @@
 
 #include "console/console.h"
 #include "console/dos/dos.h"
+#include "shell/line_editor.h"
 #include "shell/messages.h"
 #include "shell/text.h"
 
 namespace shell {
 namespace {
 
-// A break came while the line was typed: the keys so far are dropped.
-bool g_line_dropped = false;
-
-void echo(const char* text, int len) { con::stdout_write(text, len); }
-
-void echo(const std::string& text) { echo(text.data(), static_cast<int>(text.size())); }
-
-// The break hook at the prompt: "^C", the fresh prompt, and waiting goes on;
-// when no key can come any more, doscmd ends.
-int on_break_at_prompt() {
-    if (con::no_more_keys()) return 0;
-    echo(std::string(msg::kBreak) + "\n" + Interpreter::prompt());
-    g_line_dropped = true;
-    return 1;
-}
+// A break while a command runs stops it (the interpreter asks for it); one
+// that the hook meets elsewhere at the prompt is dropped, and doscmd ends
+// only when no key can ever come.
+int on_break_at_prompt() { return con::no_more_keys() ? 0 : 1; }
 
 }  // namespace
 
-std::string read_typed_line() {
-    std::string line;
-    g_line_dropped = false;
-    for (;;) {
-        int c = con::read_key_byte();
-        if (g_line_dropped) {
-            g_line_dropped = false;
-            line.clear();
-        }
-        if (c == 0) {
-            con::read_key_byte();  // an extended key: its scan code, not used here
-            continue;
-        }
-        if (c == '\r' || c == '\n') {
-            echo("\n", 1);
-            return line;
-        }
-        if (c == 8 || c == 127) {
-            if (!line.empty()) {
-                line.pop_back();
-                echo("\b \b", 3);
-            }
-            continue;
-        }
-        if (c < 32 || line.size() >= kMaxCommandLine) continue;
-        line += static_cast<char>(c);
-        char ch = static_cast<char>(c);
-        echo(&ch, 1);
-    }
-}
-
 int prompt_loop(Interpreter& interpreter, Host& host) {
     dos::set_break_handler(on_break_at_prompt);
+    LineHistory history;
     while (!interpreter.exit_requested()) {
-        host.write("\n" + Interpreter::prompt());
-        interpreter.run(read_typed_line());
+        // With ECHO OFF typed at the prompt, DOS showed no prompt.
+        host.write(interpreter.echo_on() ? "\n" + Interpreter::prompt() : "\n");
+        LineEdit edit(kMaxCommandLine, &history);
+        const TypedLine line = type_line(edit);
+        if (line.end == TypedLine::End::kNoMoreKeys) return 0;
+        if (line.end == TypedLine::End::kBreak) {
+            host.take_break();
+            host.write(msg::kBreak);
+            continue;
+        }
+        host.write("\n");
+        history.add(line.text);
+        interpreter.run(line.text);
     }
     return interpreter.status();
 }

@@ -1,4 +1,4 @@
-// Directories and names: make and change directory, rename, delete, each
+// Directories and names: make, change and remove directory, rename, delete, each
 // taking its last step relative to the descriptor of the directory that
 // holds the entry.
 //
@@ -11,8 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
@@ -40,6 +43,21 @@ bool rename_no_replace(int from_dir, const std::string& from, int to_dir, const 
     if (unlinkat(from_dir, from.c_str(), 0) == 0) return true;
     unlinkat(to_dir, to.c_str(), 0);
     return false;
+}
+
+// True when `dir` is its drive's current directory or one above it.
+bool holds_current_directory(const Place& dir) {
+    std::vector<std::string> cwd;
+    std::string name;
+    for (const char c : machine().drives[dir.drive].cwd + "\\") {
+        if (c != '\\') {
+            name += c;
+        } else if (!name.empty()) {
+            cwd.push_back(std::move(name));
+            name.clear();
+        }
+    }
+    return dir.dos_names.size() <= cwd.size() && std::equal(dir.dos_names.begin(), dir.dos_names.end(), cwd.begin());
 }
 
 }  // namespace
@@ -73,6 +91,17 @@ int rename(const char* from, const char* to) {
     if (!a || !b || !a->exists() || b->kind != Kind::kMissing || a->drive != b->drive) return -1;
     if (a->readonly || a->is_root()) return -1;
     return rename_no_replace(entry_dir(*a), entry_name(*a), b->parent(), b->name) ? 0 : -1;
+}
+
+// Only an empty directory goes (the kernel refuses any other, so host
+// entries that DOS programs cannot see still count), never a current
+// directory, and never through a link: the name must be the directory itself.
+int remove_dir(const char* path) {
+    const std::optional<Place> p = locate_text(path);
+    if (!p || p->kind != Kind::kDirectory || p->is_root() || p->readonly || p->link_dir || p->name.empty() ||
+        holds_current_directory(*p))
+        return -1;
+    return unlinkat(p->parent(), p->name.c_str(), AT_REMOVEDIR) == 0 ? 0 : -1;
 }
 
 int remove(const char* path) {

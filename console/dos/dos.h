@@ -58,6 +58,7 @@ int make_dir(const char* path);                    // one level; fails when it e
 int change_dir(const char* path);                  // never changes the current drive
 int rename(const char* from, const char* to);      // fails when `to` exists
 int remove(const char* path);                      // a file
+int remove_dir(const char* path);                  // an empty directory, not a drive's root
 
 // Streams. Modes "rt", "at", "wt", "rb", "wb". Text mode drops carriage
 // returns when reading and ends the file at byte 26, and writes "\n" as

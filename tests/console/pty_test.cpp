@@ -11,6 +11,7 @@
 #include "harness/headless.h"
 #include "harness/pty.h"
 #include "harness/pty_expect.h"
+#include "harness/view_check.h"
 
 namespace {
 
@@ -261,9 +262,13 @@ TEST(Pty, RedrawsWholeAfterContinueAndResize) {
 
 // 80 x 24, 40 x 10 and back: each time what fits of the same screen, in its
 // colours, and nothing else.
-TEST(Pty, ResizesShowWhatFitsOfTheSameScreen) {
+// On a smaller terminal the view of the same screen: the colour grid's eight
+// rows stay on top with their colours, READY (the cursor's row) below them,
+// and below 80 x 20 the notice on the last row.
+TEST(Pty, ResizesShowTheViewOfTheSameScreen) {
     harness::Pty pty(probe_path(), probe_args({"colours"}));
     ASSERT_TRUE(pty.wait_for_text("READY"));
+    ASSERT_TRUE(pty.wait_for_key_wait());
     using Cells = std::vector<std::vector<std::tuple<std::string, int, int, bool>>>;
     const auto cells = [&](int rows, int cols) {
         Cells out(static_cast<size_t>(rows));
@@ -274,15 +279,19 @@ TEST(Pty, ResizesShowWhatFitsOfTheSameScreen) {
             }
         return out;
     };
-    const Cells whole = cells(25, 80);
+    const Cells grid = cells(8, 80);
 
     for (auto [rows, cols] : {std::pair{24, 80}, std::pair{10, 40}, std::pair{25, 80}}) {
         SCOPED_TRACE(std::to_string(cols) + " x " + std::to_string(rows));
-        Cells fits(whole.begin(), whole.begin() + rows);
+        Cells fits = grid;
         for (auto& row : fits) row.resize(static_cast<size_t>(cols));
         pty.resize(rows, cols);
         pty.inject("\x1b[0m\x1b[2J");
-        ASSERT_TRUE(pty.wait_until([&] { return cells(rows, cols) == fits; })) << pty.screen_text();
+        ASSERT_TRUE(pty.wait_until([&] { return cells(8, cols) == fits && harness::shows_view(pty); }))
+            << harness::shows_view(pty);
+        // The empty row above READY goes first when rows are few.
+        EXPECT_EQ(pty.row_text(rows == 10 ? 9 : 10), "READY");
+        EXPECT_EQ(pty.row_text(rows).rfind("Terminal 40x10 too small: needs 80x20", 0) == 0, rows == 10);
     }
     pty.send("x");
     ASSERT_TRUE(pty.wait_exit());

@@ -11,7 +11,7 @@
 //   file NAME           the block is no command but the text of file NAME
 //   session             a doscmd session: the shell command, then lines
 //                       "C:\DIR>COMMAND" typed at the prompt and the lines
-//                       that it shows, which must appear in that order
+//                       that it shows, which must come out as they stand
 // A command block runs with bash (-e). A document's examples share one
 // scratch home folder, which is also the current directory and HOME; the
 // date is 2026-12-22; paths under /usr/local/ and /usr/ are the installed
@@ -154,7 +154,8 @@ class Scratch {
 public:
     Scratch() {
         const std::string install = std::string(CMAKE_PROGRAM) + " --install " + BUILD_DIR +
-                                    " --prefix " + stage_.string() + " >/dev/null";
+                                    " --prefix " + stage_.string() +
+                                    " --component " STAGING_COMPONENT " >/dev/null";
         if (std::system(install.c_str()) != 0) throw std::runtime_error("cmake --install failed");
         fs::create_directories(home_);
         fs::create_directories(tree_.root() / "tmp");
@@ -222,7 +223,8 @@ std::vector<std::string> output_lines(const std::string& out) {
 }
 
 // A session: the shell lines before the first prompt start doscmd; each
-// prompt line is typed at one wait; every line must come out in order.
+// prompt line is typed at one wait; from the first prompt line on, the
+// block's lines are the output's lines as they stand, empty ones included.
 void run_session(const Scratch& scratch, const Example& e) {
     static const std::regex kPrompt(R"(^[A-Z]:\\[^>]*>(.*)$)");
     std::vector<std::string> shell, keys, expected;
@@ -244,10 +246,11 @@ void run_session(const Scratch& scratch, const Example& e) {
     EXPECT_EQ(status, e.status) << out;
     const std::vector<std::string> got = output_lines(out);
     size_t at = 0;
+    while (at < got.size() && got[at] != expected.front()) ++at;
+    ASSERT_LT(at, got.size()) << "\"" << expected.front() << "\" not shown:\n" << out;
     for (const std::string& want : expected) {
-        while (at < got.size() && got[at] != want) ++at;
-        EXPECT_LT(at, got.size()) << "\"" << want << "\" not shown, or out of order:\n" << out;
-        if (at == got.size()) return;
+        ASSERT_LT(at, got.size()) << "\"" << want << "\" not shown after the lines before it:\n" << out;
+        EXPECT_EQ(got[at], want) << "the session goes on otherwise:\n" << out;
         ++at;
     }
 }

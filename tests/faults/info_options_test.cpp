@@ -20,6 +20,8 @@ struct InfoCase {
     std::string starts;  // the start of standard output
 };
 
+void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.program << ' ' << c.option; }
+
 class InfoOption : public ::testing::TestWithParam<InfoCase> {};
 
 TEST_P(InfoOption, GoesToStandardOutputWithoutAScreen) {

@@ -1,8 +1,8 @@
 // The checker and the installer on a pseudo-terminal through what a
 // terminal can do to them: terminating signals and a crashing child leave
 // the terminal as it was and the cursor visible; a stop under a job-control
-// shell and the continue, and resizes to 80 x 24, 40 x 10 and back, leave
-// them working to their normal end.
+// shell and the continue, and resizes to 80 x 24, 40 x 10 and back (the view
+// of the same screen each time), leave them working to their normal end.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -15,6 +15,7 @@
 #include "harness/headless.h"
 #include "harness/pty.h"
 #include "harness/pty_expect.h"
+#include "harness/view_check.h"
 
 namespace faults {
 namespace {
@@ -116,30 +117,19 @@ TEST_P(Terminal, StoppedAndContinuedGoesOnWithTheScreenWhole) {
     finish(pty);
 }
 
-using Glyphs = std::vector<std::vector<std::string>>;
-
-// The glyphs of the terminal's top-left `height` x `width` cells.
-Glyphs glyphs(const harness::Pty& pty, int height, int width) {
-    Glyphs rows(static_cast<size_t>(height));
-    for (int row = 1; row <= height; ++row)
-        for (int col = 1; col <= width; ++col) rows[row - 1].push_back(pty.cell(col, row).ch);
-    return rows;
-}
-
-TEST_P(Terminal, ResizedShowsWhatFitsAndGoesOn) {
+TEST_P(Terminal, ResizedShowsTheViewAndGoesOn) {
     harness::Pty pty(GetParam().program, options());
     ASSERT_TRUE(pty.wait_for_text(GetParam().ready)) << pty.screen_text();
-    const Glyphs whole = glyphs(pty, 25, 80);
-
+    ASSERT_TRUE(pty.wait_for_key_wait());
     for (auto [height, width] : {std::pair{24, 80}, std::pair{10, 40}, std::pair{25, 80}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        Glyphs fits(whole.begin(), whole.begin() + height);
-        for (auto& row : fits) row.resize(static_cast<size_t>(width));
         pty.resize(height, width);
         pty.inject("\x1b[0m\x1b[2J");
-        // What fits of the same screen, and nothing else, once the redraw is in.
-        ASSERT_TRUE(pty.wait_until([&] { return glyphs(pty, height, width) == fits; }))
-            << pty.screen_text();
+        // The view of the same screen, and nothing else, once the redraw is in.
+        ASSERT_TRUE(pty.wait_until([&] { return bool(harness::shows_view(pty)); })) << harness::shows_view(pty);
+        if (height == 24) {
+            EXPECT_NE(pty.screen_text().find(GetParam().ready), std::string::npos);
+        }
     }
     finish(pty);
 }

@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "harness/child_process.h"
+#include "harness/snapshot_parse.h"
 
 namespace harness {
 
@@ -141,12 +142,29 @@ int Pty::key_waits() const {
         snap_partial_.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    // Whole lines only: a record's first line names its kind.
+    // Whole lines only: a record's first line names its kind, "===" ends it.
     size_t start = 0;
-    for (size_t end; (end = snap_partial_.find('\n', start)) != std::string::npos; start = end + 1)
-        if (snap_partial_.compare(start, 9, "=== wait ") == 0) ++key_waits_;
+    for (size_t end; (end = snap_partial_.find('\n', start)) != std::string::npos; start = end + 1) {
+        // A wait counts once its record is whole, so that the screen it
+        // holds is there to be read with it.
+        const std::string_view line(snap_partial_.data() + start, end - start + 1);
+        if (line.substr(0, 4) == "=== ") snap_record_.clear();
+        snap_record_ += line;
+        if (line == "===\n" && snap_record_.compare(0, 9, "=== wait ") == 0) {
+            ++key_waits_;
+            last_wait_ = snap_record_;
+        }
+    }
     snap_partial_.erase(0, start);
     return key_waits_;
+}
+
+Screen Pty::waited_screen() const {
+    key_waits();
+    std::vector<Screen> waits;
+    Screen end;
+    parse_snapshots(last_wait_, &waits, &end);
+    return waits.empty() ? end : waits.back();
 }
 
 void Pty::drain() {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "harness/headless.h"
 #include "harness/temp_tree.h"
 
 struct VTerm;
@@ -54,6 +55,9 @@ public:
     bool wait_for_key_wait(int deadline_ms = kDeadlineMs);
     // The waits for a key that the programs on the terminal have begun.
     int key_waits() const;
+    // The whole 80 x 25 screen as the console recorded it at the last of
+    // them (a blank screen before the first): what the view is cut from.
+    Screen waited_screen() const;
     void signal(int sig);               // to the program
     // A new terminal size: the pty (so the program gets SIGWINCH) and the
     // emulator both change.
@@ -72,6 +76,8 @@ public:
     bool exited() const { return exited_; }
     int exit_code() const { return exit_code_; }  // 128 + n after signal n
 
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
     PtyCell cell(int col, int row) const;  // 1-based
     std::string row_text(int row) const;   // trailing blanks removed
     std::string screen_text() const;       // all rows, for failure messages
@@ -103,6 +109,8 @@ private:
     TempTree snap_dir_{"doscon-pty-"};
     std::string snap_path_;
     mutable std::string snap_partial_;
+    mutable std::string snap_record_;     // the record being read
+    mutable std::string last_wait_;       // the last whole wait record
     mutable long snap_offset_ = 0;
     mutable int key_waits_ = 0;
     int typed_at_ = 0;  // key_waits() when type() last sent

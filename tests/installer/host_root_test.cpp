@@ -35,6 +35,8 @@ struct Start {
     char drive;  // named in the suggested command
 };
 
+void PrintTo(const Start& c, std::ostream* os) { *os << c.name; }
+
 class HostRoot : public ::testing::TestWithParam<Start> {};
 
 TEST_P(HostRoot, InstallsNothingAndSaysHow) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "harness/case_name.h"
 #include "installer/launcher_text.h"
 
 namespace installer {
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, LauncherText, ::testing::Values(
     LauncherCase{"checker in the root: one backslash", "DUESOON.BAT", "DUEWATCH.EXE", 'C', "\\",
                  checker_form("c:\\")},
     LauncherCase{"any name beginning with DUESOON is the checker's", "DUESOONX.BAT",
-                 "OTHER.EXE", 'E', "\\X", checker_form("e:\\X\\")}));
+                 "OTHER.EXE", 'E', "\\X", checker_form("e:\\X\\")}),
+    [](const auto& param_info) { return harness::test_name(param_info.param.what); });
 
 TEST(LauncherText, CheckerLineForTheUsualInstallation) {
     const std::string text = launcher_text("DUESOON.BAT", "DUEWATCH.EXE", 'C', "\\MOXIL");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "harness/case_name.h"
 #include "installer/notes_pager.h"
 
 namespace installer {
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, NotesPaging, ::testing::Values(
               std::string(79, 'y') + "|" + std::string(21, 'y') + "\n|<P>"},
     NotesCase{"each piece of a long line counts as one of the twenty", k100 + "\n" + lines(1, 19),
               std::string(79, 'y') + "|" + std::string(21, 'y') + "\n|" + shown(1, 18) + "<P>" +
-                  shown(19, 19)}));
+                  shown(19, 19)}),
+    [](const auto& param_info) { return harness::test_name(param_info.param.what); });
 
 }  // namespace
 }  // namespace installer

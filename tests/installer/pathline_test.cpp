@@ -5,12 +5,14 @@
 #include <ostream>
 #include <string>
 
+#include "harness/case_name.h"
 #include "installer/pathline.h"
 
 namespace installer {
 namespace {
 
 struct LineCase {
+    const char* name;
     const char* line;
     bool path_seen;
     const char* batch_dir;  // "" when the line names no directory
@@ -29,23 +31,24 @@ TEST_P(ScanLine, GivesTheFirstDirectory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ScanLine, ::testing::Values(
-    LineCase{"PATH C:\\DOS;C:\\UTIL\n", true, "C:\\DOS\\"},
-    LineCase{"PATH=C:\\BIN\\DOS\n", true, "C:\\BIN\\DOS\\"},
-    LineCase{"set path=c:\\;c:\\dos\n", true, "C:\\"},
-    LineCase{"PATH C:\\UTIL C:\\DOS\n", true, "C:\\UTIL\\"},
-    LineCase{"PATH = C:\\\n", true, "C:\\"},
-    LineCase{"REM CLASSPATH D:\\OLD\n", true, "D:\\OLD\\"},
-    LineCase{"PATH C:\\DOS", true, "C:\\DOS\\"},            // last line, no line end
-    LineCase{"pAtH c:\\Dos\\\n", true, "C:\\DOS\\"},         // already ends in "\"
-    LineCase{"PATH=\\DOS\n", true, "C:\\DOS\\"},             // no drive letter: drive C
-    LineCase{"PATH \\UTIL;C:\\DOS\n", true, "C:\\UTIL\\"},
-    LineCase{"\\TOOLS\\PATHS\n", true, "C:\\TOOLS\\PATHS\\"},  // backslash first on the line
-    LineCase{"PATH=C:\n", true, ""},                          // no backslash: no directory
-    LineCase{"PATH\n", true, ""},
-    LineCase{"ECHO C:\\DOS\n", false, ""},
-    LineCase{"PAT H C:\\DOS\n", false, ""},
-    LineCase{"\n", false, ""},
-    LineCase{"", false, ""}));
+    LineCase{"two_directories", "PATH C:\\DOS;C:\\UTIL\n", true, "C:\\DOS\\"},
+    LineCase{"equals_sign", "PATH=C:\\BIN\\DOS\n", true, "C:\\BIN\\DOS\\"},
+    LineCase{"set_path_lower_case", "set path=c:\\;c:\\dos\n", true, "C:\\"},
+    LineCase{"blank_separated", "PATH C:\\UTIL C:\\DOS\n", true, "C:\\UTIL\\"},
+    LineCase{"the_appended_line", "PATH = C:\\\n", true, "C:\\"},
+    LineCase{"remark_with_classpath", "REM CLASSPATH D:\\OLD\n", true, "D:\\OLD\\"},
+    LineCase{"last_line_without_line_end", "PATH C:\\DOS", true, "C:\\DOS\\"},            // last line, no line end
+    LineCase{"already_ends_in_backslash", "pAtH c:\\Dos\\\n", true, "C:\\DOS\\"},         // already ends in "\"
+    LineCase{"no_drive_letter", "PATH=\\DOS\n", true, "C:\\DOS\\"},             // no drive letter: drive C
+    LineCase{"no_drive_letter_then_a_drive", "PATH \\UTIL;C:\\DOS\n", true, "C:\\UTIL\\"},
+    LineCase{"backslash_first_on_the_line", "\\TOOLS\\PATHS\n", true, "C:\\TOOLS\\PATHS\\"},  // backslash first on the line
+    LineCase{"no_backslash", "PATH=C:\n", true, ""},                          // no backslash: no directory
+    LineCase{"path_alone", "PATH\n", true, ""},
+    LineCase{"no_path", "ECHO C:\\DOS\n", false, ""},
+    LineCase{"path_split_by_a_blank", "PAT H C:\\DOS\n", false, ""},
+    LineCase{"empty_line", "\n", false, ""},
+    LineCase{"nothing", "", false, ""}),
+    harness::CaseName());
 
 TEST(ScanLines, TheLastPathLineDecides) {
     PathScan scan;
@@ -137,12 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, Tail, ::testing::Values(
     TailCase{"mark alone", "\x1a", Append::kAsIs},
     TailCase{"text behind the mark", "ECHO OFF\r\n\x1aREM lost\r\n", Append::kRefuse},
     TailCase{"two marks", "ECHO OFF\r\n\x1a\x1a", Append::kRefuse}),
-    [](const auto& param_info) {
-        std::string name = param_info.param.name;
-        for (char& ch : name)
-            if (ch == ' ') ch = '_';
-        return name;
-    });
+    harness::CaseName());
 
 }  // namespace
 }  // namespace installer

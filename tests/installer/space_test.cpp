@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, FreeBytes, ::testing::Values(
     SpaceCase{{65535, 65535, 512, 64}, 2147450880, true},
     SpaceCase{{0, 100, 512, 4}, 0, false},
     // The products keep their low 32 bits: 65535^3 mod 2^32.
-    SpaceCase{{65535, 0, 65535, 65535}, 196607, false}));
+    SpaceCase{{65535, 0, 65535, 65535}, 196607, false}),
+    [](const auto& param_info) { return std::to_string(param_info.param.bytes) + "_bytes"; });
 
 struct DriveCase {
     const char* free;  // --free C=..., whole 512-byte sectors
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Drives, SpaceScreen, ::testing::Values(
     DriveCase{"2048000", true},   // 1000 clusters of 4 sectors
     DriveCase{"399360", false},   // 390 clusters of 2 sectors
     DriveCase{"400384", true},    // the nearest sizes to 400000 a drive can have
-    DriveCase{"399872", false}));
+    DriveCase{"399872", false}),
+    [](const auto& param_info) { return std::string(param_info.param.free) + "_bytes"; });
 
 TEST(SpaceScreen, NamesTheDestinationNotTheCurrentDrive) {
     plnsetup_test::Machine machine;

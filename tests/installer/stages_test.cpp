@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/case_name.h"
 #include "install_machine.h"
 
 namespace install_test {
@@ -89,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Launchers, ::testing::Values(
                  "   Creating C:\\DOS\\DUESOON.BAT\n"
                  "   Error creating C:\\DOS\\DUESOON.BAT - file not created\n"
                  "   Possible error in PATH name",
-                 {{'C', "DOS/PLANORIX.BAT", kPlanorixBat}, {'C', "DOS/DUESOON.BAT", std::nullopt}}}));
+                 {{'C', "DOS/PLANORIX.BAT", kPlanorixBat}, {'C', "DOS/DUESOON.BAT", std::nullopt}}}),
+    [](const auto& param_info) { return harness::test_name(param_info.param.what); });
 
 TEST(NoLaunchers, WithoutAutoexec) {
     Machine m;
@@ -172,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Settings, ::testing::Values(
     SettingsCase{"a write that fails: the backup gets its name back", kOld, std::nullopt, false,
                  50, kOld, std::nullopt, true},
     SettingsCase{"a write that fails with an earlier backup", kOld, kEarlier, false, 50, kOld,
-                 kEarlier, true}));
+                 kEarlier, true}),
+    [](const auto& param_info) { return harness::test_name(param_info.param.what); });
 
 // A line longer than a read is shown in pieces on one row, each piece
 // written over the one before, and each counts as one of a page's twenty.

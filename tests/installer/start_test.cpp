@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/case_name.h"
 #include "plnsetup_machine.h"
 
 namespace plnsetup_test {
@@ -29,6 +30,13 @@ const std::string kUsageRows =
     "\n\n\n\n\n\n";
 
 const std::string kDriveError = "\nUnable to locate drive.  Installation not complete.\n" + std::string(17, '\n');
+// The same, and below it the line that doscmd adds once the installer has
+// ended, for a letter of a drive that the machine (A: and C:) does not have.
+std::string drive_error_and_note(char letter) {
+    return "\nUnable to locate drive.  Installation not complete.\n\n"
+           "This machine has A: C:; start doscmd with --mount " + std::string(1, letter) + "=DIR to add " +
+           std::string(1, letter) + ":\n" + std::string(15, '\n');
+}
 
 // Rows 5 to 11 of a run without C:\AUTOEXEC.BAT, up to the prompt.
 std::string prompt_rows(char drive) {
@@ -57,6 +65,7 @@ TEST(Start, WithoutArgumentDrawsTheFrameAndTheUsageText) {
 }
 
 struct ArgumentCase {
+    const char* name;
     const char* argument;
     char drive;
 };
@@ -84,11 +93,14 @@ TEST_P(GoodArgument, ReachesThePromptAndNEndsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, GoodArgument, ::testing::Values(
-    ArgumentCase{"C", 'C'}, ArgumentCase{"c", 'C'}, ArgumentCase{"C:", 'C'},
-    ArgumentCase{"c:", 'C'}, ArgumentCase{"CX", 'C'},
-    ArgumentCase{"a:", 'A'}));  // the source drive itself is accepted
+    ArgumentCase{"letter", "C", 'C'}, ArgumentCase{"lower_case_letter", "c", 'C'},
+    ArgumentCase{"letter_and_colon", "C:", 'C'}, ArgumentCase{"lower_case_letter_and_colon", "c:", 'C'},
+    ArgumentCase{"second_character_not_examined", "CX", 'C'},
+    ArgumentCase{"the_source_drive_itself", "a:", 'A'}),
+    harness::CaseName());
 
 struct BadCase {
+    const char* name;
     const char* command;
     std::string text;  // rows 5 to 24
 };
@@ -108,12 +120,13 @@ TEST_P(BadStart, EndsBeforeTheSpaceCheck) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, BadStart, ::testing::Values(
-    BadCase{"PLNSETUP C:\\", kUsageRows},
-    BadCase{"PLNSETUP CCC", kUsageRows},
-    BadCase{"PLNSETUP D:", kDriveError},   // not mounted
-    BadCase{"PLNSETUP z", kDriveError},
-    BadCase{"PLNSETUP 1", kDriveError},    // not a letter
-    BadCase{"PLNSETUP #:", kDriveError}));
+    BadCase{"three_characters", "PLNSETUP C:\\", kUsageRows},
+    BadCase{"three_letters", "PLNSETUP CCC", kUsageRows},
+    BadCase{"drive_not_mounted", "PLNSETUP D:", drive_error_and_note('D')},
+    BadCase{"lower_case_drive_not_mounted", "PLNSETUP z", drive_error_and_note('Z')},
+    BadCase{"digit", "PLNSETUP 1", kDriveError},
+    BadCase{"punctuation", "PLNSETUP #:", kDriveError}),
+    harness::CaseName());
 
 TEST(Start, NeedsItsOwnFileInTheCurrentDirectory) {
     Machine machine;

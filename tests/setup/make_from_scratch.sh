@@ -3,7 +3,8 @@
 # of its own with the test libraries out of reach (GoogleTest not found,
 # pkg-config seeing every library but libvterm). A configure that failed, and one
 # interrupted half-way, are both done again by the next make; make run then
-# builds without any test library and shows the checker's first screen.
+# builds the checker alone, without any test library, and shows its first
+# screen.
 set -uo pipefail
 src=${1:?source folder}
 work=${2:?scratch folder}
@@ -46,6 +47,9 @@ DOSCON_MACHINE=date=2026-12-22 mk run CMAKE_ARGS="$hide" </dev/null >"$work/run.
 grep -q "Tests: off, GoogleTest or libvterm is missing" "$work/run.log" || fail "the tests were not left out: $(cat "$work/run.log")"
 grep -q "CMAKE_PROJECT_INCLUDE" "$build/CMakeCache.txt" && fail "the interrupted configure's settings stuck"
 ninja -C "$build" -t targets all | grep -q 'checker_tests' && fail "test programs were configured"
+for other in doscmd plnsetup vnt diskette; do
+  [ -e "$build/$other" ] && fail "make run built $other, which it does not run"
+done
 for text in "DUEWATCH - Duewatcher by MOXIL           Date: 12/22/2026    Day of year: 356" \
             "Christmas Eve                                       2        12/24" \
             "Press a key - PgUp, PgDn, Home, or End.  Press the Esc key to exit"; do

@@ -1,6 +1,11 @@
 // Batch files through the interpreter with scripted files and programs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <deque>
+#include <optional>
+
+#include "console/dos/machine.h"
 #include "scripted_host.h"
 #include "shell/interpreter.h"
 
@@ -49,12 +54,14 @@ TEST_F(BatchTest, DuesoonWithArgumentPassesItAsTheWindowOption) {
     EXPECT_EQ(host.out, "\nC:\\MOXIL>echo off\n");
 }
 
+// Its closing "echo on" holds only while it runs: when a batch file ends,
+// ECHO is as it was before it began.
 TEST_F(BatchTest, DuesoonShowsNothingWhenEchoIsAlreadyOff) {
     interpreter.run("echo off");
     interpreter.run("DUESOON");
     EXPECT_EQ(host.out, "");
     EXPECT_EQ(host.runs.size(), 1u);
-    EXPECT_TRUE(interpreter.echo_on());
+    EXPECT_FALSE(interpreter.echo_on());
 }
 
 TEST_F(BatchTest, CheckerStatusIsTheBatchStatus) {
@@ -86,7 +93,10 @@ struct BatchCase {
     const char* command;
     const char* out;
     int status;
+    std::deque<std::optional<int>> keys = {};  // what PAUSE reads
 };
+
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
 
 class BatchCases : public ::testing::TestWithParam<BatchCase> {};
 
@@ -96,7 +106,10 @@ TEST_P(BatchCases, ShowWhatDosShows) {
     ScriptedHost host;
     host.add_batch("T.BAT", c.lines);
     host.add_batch("B.BAT", {"echo in B %1"});
+    host.add_batch("E.BAT", {"echo on"});
+    host.add_batch("R.BAT", {"@call R"});
     host.add_program("THREE.EXE", 3);
+    host.keys = c.keys;
     shell::Interpreter interpreter(host);
     EXPECT_EQ(interpreter.run(c.command), c.status);
     EXPECT_EQ(host.out, c.out);
@@ -138,7 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"ErrorlevelTestsTheLastStatus",
                   {"@echo off", "three", "if errorlevel 3 echo three", "if errorlevel 4 echo four"},
                   "T", "three\n", 3},
-        BatchCase{"ExitEndsTheBatch", {"@echo off", "exit", "echo never"}, "T", "", 0}),
+        BatchCase{"ExitEndsTheBatch", {"@echo off", "exit", "echo never"}, "T", "", 0},
+        BatchCase{"CallRunsABatchAndComesBack", {"@echo off", "call B first", "echo back in T %1"}, "T x",
+                  "in B first\nback in T x\n", 0},
+        BatchCase{"CallOfAProgramRunsIt", {"@echo off", "call three"}, "T", "", 3},
+        BatchCase{"CallNestsOnlySoDeep", {"@echo off", "call R", "echo after"}, "T", "Insufficient memory\nafter\n", 1},
+        // The called batch turned it on; back in T it is off again.
+        BatchCase{"EchoComesBackAfterACalledBatch", {"@echo off", "call E", "echo quiet"}, "T", "quiet\n", 0},
+        BatchCase{"PauseWaitsForAKey", {"@echo off", "pause", "echo after"}, "T",
+                  "Press any key to continue . . .\nafter\n", 0, {' '}},
+        BatchCase{"ABreakAtPauseEndsTheBatch", {"@echo off", "pause", "echo never"}, "T",
+                  "Press any key to continue . . .\n^C\n", 130}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Interpreter, GotoAndLabelsOutsideABatchDoNothing) {
@@ -169,6 +192,8 @@ struct BreakCase {
     int break_at;
     size_t programs_run;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class BreakCases : public ::testing::TestWithParam<BreakCase> {};
 
@@ -204,6 +229,34 @@ INSTANTIATE_TEST_SUITE_P(
         // A program, then the break it ended at (or one during COPY).
         BreakCase{"AfterACommand", {}, "prog", 1, 1}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ECHO OFF in a batch file holds until it ends; then ECHO is as before it,
+// also when the batch file chained to another.
+TEST_F(BatchTest, EchoIsBackToItsStateBeforeTheBatchFile) {
+    host.add_batch("QUIET.BAT", {"@echo off", "echo inside"});
+    host.add_batch("CHAIN.BAT", {"@echo off", "QUIET"});
+    for (const char* batch : {"QUIET", "CHAIN"}) {
+        host.out.clear();
+        interpreter.run(batch);
+        EXPECT_EQ(host.out, "inside\n") << batch;
+        EXPECT_TRUE(interpreter.echo_on()) << batch;
+    }
+}
+
+// %NAME% in a batch line is the variable's value, empty when it is not set;
+// PATH is the DOS PATH. At the prompt a line stays as typed.
+TEST_F(BatchTest, EnvironmentVariablesInBatchLines) {
+    ::setenv("DOSCMD_TEST_WHO", "Anna", 1);
+    ::unsetenv("DOSCMD_TEST_NONE");
+    dos::machine().dos_path = "C:\\DOS";
+    host.add_batch("HI.BAT", {"@echo off", "echo Hi %doscmd_test_who%, [%DOSCMD_TEST_NONE%] %PATH% 100% %% %1"});
+    interpreter.run("HI x");
+    EXPECT_EQ(host.out, "Hi Anna, [] C:\\DOS 100% % x\n");
+    host.out.clear();
+    interpreter.run("echo %DOSCMD_TEST_WHO%");
+    EXPECT_EQ(host.out, "%DOSCMD_TEST_WHO%\n");
+    ::unsetenv("DOSCMD_TEST_WHO");
+}
 
 }  // namespace
 }  // namespace shell_test

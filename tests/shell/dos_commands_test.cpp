@@ -96,5 +96,18 @@ TEST_F(DosCommandsTest, PathShowsAndSets) {
     EXPECT_EQ(run("path"), "No Path\n");
 }
 
+// A program that fails with the letter of a drive the machine does not have
+// among its arguments: doscmd says which drives there are and how to add it.
+TEST_F(DosCommandsTest, AFailureOnADriveThatIsNotThereNamesTheDrivesThatAre) {
+    host.add_program("PLNSETUP.EXE", 1);
+    host.add_program("OK.EXE", 0);
+    const std::string note = "This machine has A: C:; start doscmd with --mount B=DIR to add B:\n";
+    EXPECT_EQ(run("PLNSETUP B"), note);
+    EXPECT_EQ(run("plnsetup /14 b:"), note);
+    EXPECT_EQ(interpreter.status(), 1);
+    for (const char* line : {"PLNSETUP C:", "PLNSETUP a", "PLNSETUP 1", "PLNSETUP BX", "PLNSETUP B:\\", "OK B:"})
+        EXPECT_EQ(run(line), "") << line;
+}
+
 }  // namespace
 }  // namespace shell_test

@@ -6,6 +6,7 @@
 
 #include "console/dos/machine.h"
 #include "harness/doscmd.h"
+#include "harness/files.h"
 #include "harness/headless.h"
 #include "harness/moxil_launchers.h"
 #include "harness/temp_tree.h"
@@ -189,6 +190,11 @@ TEST_F(DoscmdTest, HelpPrintsTheUsage) {
     std::string first;
     std::getline(in, first);
     EXPECT_EQ(first.rfind("Usage: doscmd [--mount X=DIR]...", 0), 0u) << first;
+    // And the internal commands, one line each, as HELP lists them.
+    const std::string help = harness::read_file(out);
+    for (const char* line : {"\n  CALL         Runs a batch file", "\n  DIR          Lists the files of a directory",
+                             "\n  REN, RENAME  Renames files\n", "\n  X:           Makes drive X: the current drive\n"})
+        EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
 }
 
 TEST_F(DoscmdTest, CurrentDriveFollowsTheHostDirectory) {
@@ -270,6 +276,36 @@ TEST_F(DoscmdTest, BreakAtThePromptDropsTheTypedLine) {
     r = run(mounts(), "", {"<C-c>"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.final.rows(1, 4), "\nA:\\>^C\n\nA:\\>");
+}
+
+// SET changes the environment that the programs doscmd starts inherit.
+TEST_F(DoscmdTest, SetReachesTheProgramsItStarts) {
+    install_recorder("c/REC.EXE");
+    harness::Result r = run(mounts(), "", {"C:<Enter>", "SET shell_record_exit=7<Enter>", "REC<Enter>", "exit<Enter>"});
+    EXPECT_EQ(r.exit_code, 7) << r.final.dump();
+    EXPECT_EQ(records().size(), 1u);
+}
+
+// CLS leaves only the next prompt; COPY CON takes the lines typed up to
+// Ctrl-Z, each shown as typed.
+TEST_F(DoscmdTest, ClsAndCopyCon) {
+    harness::Result r = run(mounts(), "", {"echo before<Enter>", "CLS<Enter>", "COPY CON C:\\NEW.TXT<Enter>",
+                                           "line one<Enter>", "<C-z><Enter>", "exit<Enter>"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.final.rows(1, 7), "\nA:\\>COPY CON C:\\NEW.TXT\nline one\n^Z\n        1 file(s) copied\n\nA:\\>exit")
+        << r.final.dump();
+    EXPECT_EQ(tree.read("c/NEW.TXT"), "line one\r\n");
+}
+
+// ECHO OFF typed at the prompt hides the prompt, as DOS did; a batch file's
+// ECHO OFF ends with it.
+TEST_F(DoscmdTest, EchoOffAtThePromptAndInABatchFile) {
+    tree.write("a/QUIET.BAT", "@echo off\r\necho inside\r\n");
+    harness::Result r = run(mounts(), "", {"QUIET<Enter>", "echo off<Enter>", "echo x<Enter>", "echo on<Enter>",
+                                           "exit<Enter>"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.final.rows(1, 10), "\nA:\\>QUIET\ninside\n\nA:\\>echo off\n\necho x\nx\n\necho on")
+        << r.final.dump();
 }
 
 }  // namespace

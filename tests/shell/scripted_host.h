@@ -2,6 +2,7 @@
 // lines, programs are names that exist, and starting one only records it.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -38,12 +39,50 @@ public:
                                                     std::string_view dos_path) override;
     int run_program(const shell::FoundProgram& program, const std::vector<std::string>& args) override;
     std::unique_ptr<shell::LineReader> open_batch(const shell::FoundProgram& batch) override;
-    // A break comes at the `break_at`-th question (1: the first); 0: never.
-    bool take_break() override { return break_at > 0 && ++break_questions == break_at; }
+    // A break comes at the `break_at`-th question (1: the first); 0: never;
+    // and after the keyboard gave no answer (a break there).
+    bool take_break() override {
+        if (keyboard_broke) {
+            keyboard_broke = false;
+            return true;
+        }
+        return break_at > 0 && ++break_questions == break_at;
+    }
     int break_at = 0;
     int break_questions = 0;
 
+    // The keyboard: keys and lines in the order asked; nullopt, or nothing
+    // left, is a break.
+    std::deque<std::optional<int>> keys;
+    std::deque<std::optional<std::string>> typed_lines;
+    bool keyboard_broke = false;
+    std::optional<int> read_key() override { return next(keys); }
+    std::optional<std::string> read_line(size_t max) override {
+        std::optional<std::string> line = next(typed_lines);
+        if (line) {
+            *line = line->substr(0, max);
+            out += *line + "\n";  // echoed, and Enter
+        }
+        return line;
+    }
+    int screens_cleared = 0;
+    void clear_screen() override {
+        ++screens_cleared;
+        out.clear();
+    }
+
 private:
+    template <class T>
+    std::optional<T> next(std::deque<std::optional<T>>& queue) {
+        std::optional<T> v;
+        if (!queue.empty()) {
+            v = queue.front();
+            queue.pop_front();
+        }
+        if (!v) keyboard_broke = true;
+        return v;
+    }
+
     std::map<std::string, std::vector<std::string>> batches_;
     std::map<std::string, int> programs_;
 };
