@@ -7,6 +7,7 @@
 #include "eventfile/calendar.h"
 #include "eventfile/event_reader.h"
 #include "eventfile/event_walk.h"
+#include "eventfile/text_source.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
@@ -97,7 +98,7 @@ bool to_file_text(eventfile::Field field, const std::string& text, std::string& 
 bool with_block(const std::string& path, const std::string& old, const std::string& block,
                 std::string& out, std::string& why) {
     eventfile::EventWalker quiet;
-    TextSource source(old);
+    eventfile::TextSource source(old);
     const eventfile::WalkResult r = eventfile::walk_event_file(source, quiet);
     const std::string line_end = !old.empty() && old.back() != '\n' ? "\r\n" : "";
     switch (r.stop) {

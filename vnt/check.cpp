@@ -13,6 +13,7 @@
 #include "eventfile/event_reader.h"
 #include "eventfile/event_walk.h"
 #include "eventfile/number.h"
+#include "eventfile/text_source.h"
 #include "console/shell_word.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
@@ -365,7 +366,7 @@ bool check_file(const std::string& path, const eventfile::Calendar& cal, long& d
     }
 
     Checker c(text, cal, due_count);
-    TextSource source(text);
+    eventfile::TextSource source(text);
     const eventfile::WalkResult r = eventfile::walk_event_file(source, c);
     const long last = c.lines().count();
     switch (r.stop) {

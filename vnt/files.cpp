@@ -193,13 +193,6 @@ bool write_output(const std::string& path, const std::string& data) {
     return false;
 }
 
-std::size_t TextSource::read(char* buf, std::size_t size) {
-    const std::size_t n = std::min(size, data_.size() - pos_);
-    data_.copy(buf, n, pos_);
-    pos_ += n;
-    return n;
-}
-
 bool write_stdout(const std::string& data, std::string& why) {
     if (!hostfs::write_all(1, data.data(), data.size())) {
         why = errno_text(errno);

@@ -55,15 +55,4 @@ bool write_stdout(const std::string& data, std::string& why);
 // output when `path` is empty; false after the complaint on standard error.
 bool write_output(const std::string& path, const std::string& data);
 
-// The bytes of a text, for the checker's reader.
-class TextSource : public eventfile::ByteSource {
-public:
-    explicit TextSource(std::string_view data) : data_(data) {}
-    std::size_t read(char* buf, std::size_t size) override;
-
-private:
-    std::string_view data_;
-    std::size_t pos_ = 0;
-};
-
 }  // namespace vnt
