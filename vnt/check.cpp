@@ -79,36 +79,9 @@ private:
     std::vector<std::size_t> starts_{0};
 };
 
-// A number line as the checker converts it: its text up to a zero byte,
-// white space and a sign skipped, then the digits.
-struct NumberText {
-    std::string_view value;
-    std::size_t first_digit, past_digits;
-
-    bool has_digits() const { return past_digits > first_digit; }
-    std::string_view digits() const { return value.substr(first_digit, past_digits - first_digit); }
-    // Anything but white space after the digits, which the conversion ignores.
-    bool text_after() const {
-        return std::any_of(value.begin() + static_cast<std::ptrdiff_t>(past_digits), value.end(),
-                           [](char c) { return !eventfile::detail::is_space(c); });
-    }
-};
-
-NumberText number_text(std::string_view text) {
-    NumberText n{text.substr(0, text.find('\0')), 0, 0};
-    bool negative;
-    n.first_digit = n.past_digits = eventfile::detail::skip_prefix(n.value, negative);
-    while (n.past_digits < n.value.size() && eventfile::detail::is_digit(n.value[n.past_digits]))
-        ++n.past_digits;
-    return n;
-}
-
 // What a number line should hold: white space, an optional sign, digits,
 // white space.
-bool is_number_line(std::string_view text) {
-    const NumberText n = number_text(text);
-    return n.has_digits() && !n.text_after();
-}
+bool is_number_line(std::string_view text) { return eventfile::read_number(text).number_alone(); }
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",
                                      "May",     "June",     "July",      "August",
@@ -246,21 +219,20 @@ private:
     }
 
     void number_line(long line, std::string_view text, const char* role) {
-        const NumberText n = number_text(text);
+        const eventfile::NumberReading n = eventfile::read_number(text);
         const std::string r = role;
         if (text.empty()) {
             add(line, "the " + r + " line is empty: the checker reads 0");
         } else if (!n.has_digits()) {
             add(line, "no digits in the " + r + " line " + quoted(text) + ": the checker reads 0");
         } else {
-            if (n.text_after())
+            if (n.text_after)
                 add(line, "text after the digits in the " + r + " line " + quoted(text) +
                               ": the checker ignores it");
-            const int64_t full = eventfile::decimal_value(n.value);
-            const int16_t kept = eventfile::decimal16(n.value);
-            if (full != kept)
-                add(line, "the " + r + " " + std::string(n.digits()) +
-                              " does not fit the checker's 16 bits: it keeps " + std::to_string(kept));
+            if (n.full != n.value)
+                add(line, "the " + r + " " +
+                              std::string(text.substr(n.first_digit, n.past_digits - n.first_digit)) +
+                              " does not fit the checker's 16 bits: it keeps " + std::to_string(n.value));
         }
     }
 
