@@ -6,6 +6,7 @@
 #include <string>
 
 #include "eventfile/calendar.h"
+#include "eventfile/format.h"
 #include "vnt/check_file.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
@@ -34,19 +35,21 @@ bool check_file(const std::string& path, const eventfile::Calendar& cal, long& d
     return true;
 }
 
-const char kHelp[] =
-    "Usage: vnt check [--date YYYY-MM-DD] FILE...\n"
-    "Read each event data file as the reminder checker reads it and report, one a\n"
-    "line as FILE:LINE: message, what it would refuse, misread or never show: line\n"
-    "ends, the identifier line, lines longer than their read size, numbers, dates,\n"
-    "block ends, the end marker, and entries past the 200 it keeps over all its\n"
-    "files (counted from today, or the date given, over a year).\n"
-    "\n"
-    "      --date YYYY-MM-DD   count the 200 from this date instead of today\n"
-    "      --help              this help\n"
-    "\n"
-    "Exit status: 0 when nothing was found, 1 when something was or a file could\n"
-    "not be read, 2 for bad usage.\n";
+std::string help() {
+    const std::string kept = std::to_string(eventfile::kMaxDue);
+    return "Usage: vnt check [--date YYYY-MM-DD] FILE...\n"
+           "Read each event data file as the reminder checker reads it and report, one a\n"
+           "line as FILE:LINE: message, what it would refuse, misread or never show: line\n"
+           "ends, the identifier line, lines longer than their read size, numbers, dates,\n"
+           "block ends, the end marker, and entries past the " + kept + " it keeps over all its\n"
+           "files (counted from today, or the date given, over a year).\n"
+           "\n"
+           "      --date YYYY-MM-DD   count the " + kept + " from this date instead of today\n"
+           "      --help              this help\n"
+           "\n"
+           "Exit status: 0 when nothing was found, 1 when something was or a file could\n"
+           "not be read, 2 for bad usage.\n";
+}
 
 }  // namespace
 
@@ -55,7 +58,7 @@ int check_command(int argc, char** argv) {
     static const option kOptions[] = {{"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "", kOptions);
-    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {
         const auto d = date_option(p, o);

@@ -14,6 +14,7 @@
 #include "eventfile/number.h"
 #include "vnt/dates.h"
 #include "vnt/first_line.h"
+#include "vnt/format_words.h"
 #include "vnt/text.h"
 
 namespace vnt {
@@ -47,8 +48,6 @@ std::string quoted(std::string_view bytes) {
     std::string shown = cp437_to_utf8(bytes.substr(0, std::min(bytes.size(), kMost)));
     return "\"" + shown + (bytes.size() > kMost ? "...\"" : "\"");
 }
-
-std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",
                                      "May",     "June",     "July",      "August",
@@ -165,13 +164,14 @@ public:
         case LineRole::kName:
             if (!text.empty() && text.front() == eventfile::kBlockEnd)
                 add(l.number, after_ninth_
-                                  ? "a line beginning with \"-\" after a block's " +
+                                  ? "a line beginning with " + quoted_block_end() + " after a block's " +
                                         con::ordinal_word(eventfile::kEntriesPerBlock) +
                                         " entry: the block has ended by itself, and the checker "
                                         "reads this line as the name of an event"
-                                  : std::string("a name beginning with \"-\": a line beginning with "
-                                                "\"-\" ends a block, but the checker reads this one "
-                                                "as the name of an event"));
+                                  : "a name beginning with " + quoted_block_end() +
+                                        ": a line beginning with " + quoted_block_end() +
+                                        " ends a block, but the checker reads this one as the name "
+                                        "of an event");
             else if (after_ninth_)
                 if_numbers_follow(l.number,
                                   "a " + con::ordinal_word(eventfile::kEntriesPerBlock + 1) +
@@ -184,7 +184,7 @@ public:
             break;
         case LineRole::kEndMarkerLine:
             if (text != eventfile::kEndMarker)
-                add(l.number, "this name line holds " + in_quotes(eventfile::kEndMarker) +
+                add(l.number, "this name line holds " + quoted_end_marker() +
                                   ", so the checker stops reading the file here");
             end_marker_line_ = l.number;
             reading_past_end_ = true;
@@ -192,13 +192,13 @@ public:
         case LineRole::kNote:
             if (text == eventfile::kEndMarker)
                 add(l.number, "the end marker in the place of a note: the checker reads it as "
-                              "a note; end the block with a line \"-\" before it");
+                              "a note; end the block with a line " + quoted_block_end() + " before it");
             utf8_text(l.number, text, role);
             break;
         case LineRole::kTerminator:
-            if_numbers_follow(l.number, "a note beginning with \"-\": the checker takes the line as "
-                                        "the end of the block and reads the lines after it as a "
-                                        "new event");
+            if_numbers_follow(l.number, "a note beginning with " + quoted_block_end() +
+                                            ": the checker takes the line as the end of the block "
+                                            "and reads the lines after it as a new event");
             break;
         case LineRole::kMonth:
         case LineRole::kDay:
@@ -252,7 +252,7 @@ public:
             [[fallthrough]];
         case eventfile::WalkStop::kEndOfData:
         case eventfile::WalkStop::kEndInBlock:
-            add(last_line(), "no end marker: end the file with a line " + in_quotes(eventfile::kEndMarker));
+            add(last_line(), "no end marker: end the file with a line " + quoted_end_marker());
             break;
         case eventfile::WalkStop::kAtEndMarker:
         case eventfile::WalkStop::kWrongIdentifier:

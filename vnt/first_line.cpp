@@ -7,15 +7,15 @@
 #include "console/shell_word.h"
 #include "eventfile/event_reader.h"
 #include "eventfile/format.h"
+#include "vnt/format_words.h"
 
 namespace vnt {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The identifier line without its line end, as the messages name it.
+// The identifier line without its line end.
 std::string_view id_text() { return eventfile::strip_line_end(eventfile::kIdentifier); }
-std::string id_quoted() { return "\"" + std::string(id_text()) + "\""; }
 
 bool is_blank(int c) { return c == ' ' || c == '\t'; }
 
@@ -49,7 +49,7 @@ private:
 };
 
 std::string refused_exactly() {
-    return ": the checker refuses the file; the line must be exactly " + id_quoted();
+    return ": the checker refuses the file; the line must be exactly " + quoted_identifier();
 }
 
 std::string convert_hint(const char* sed_script, const std::string& path) {
@@ -87,10 +87,10 @@ IdentifierFault after_identifier(Bytes b, const std::string& path) {
         while (b.peek() == '\r') b.skip();
         if (b.peek() == '\n' || b.peek() < 0) {
             const std::string what = tabs ? "white space" : blanks == 1 ? "a blank" : "blanks";
-            return {"the first line has " + what + " after " + id_quoted() + refused_exactly()};
+            return {"the first line has " + what + " after " + quoted_identifier() + refused_exactly()};
         }
     }
-    return {"the first line has text after " + id_quoted() + refused_exactly()};
+    return {"the first line has text after " + quoted_identifier() + refused_exactly()};
 }
 
 }  // namespace
@@ -98,16 +98,16 @@ IdentifierFault after_identifier(Bytes b, const std::string& path) {
 IdentifierFault identifier_fault(std::string_view head, const std::function<int()>& more,
                                  const std::string& path) {
     if (head.empty())
-        return {"the file is empty: an event data file begins with the line " + id_quoted()};
+        return {"the file is empty: an event data file begins with the line " + quoted_identifier()};
     if (head.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         return {"the file begins with a byte-order mark (bytes EF BB BF), so its first line is not " +
-                id_quoted() + " and the checker refuses the file: save it without one"};
+                quoted_identifier() + " and the checker refuses the file: save it without one"};
     if (head.substr(0, id_text().size()) == id_text())
         return after_identifier(Bytes(head, more, id_text().size()), path);
     const std::size_t text = head.find_first_not_of(" \t");
     if (text != 0 && text != std::string_view::npos && head.substr(text, id_text().size()) == id_text())
         return {"the first line has " + std::string(head[0] == ' ' && text == 1 ? "a blank" : "white space") +
-                " before " + id_quoted() + refused_exactly()};
+                " before " + quoted_identifier() + refused_exactly()};
 
     std::string_view bare = head.substr(0, head.find('\n'));
     while (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
@@ -115,9 +115,9 @@ IdentifierFault identifier_fault(std::string_view head, const std::function<int(
     if (bare.size() == id_text().size() &&
         std::equal(bare.begin(), bare.end(), id_text().begin(),
                    [&](char x, char y) { return lower(x) == lower(y); }))
-        return {"the first line must be exactly " + id_quoted() +
+        return {"the first line must be exactly " + quoted_identifier() +
                 ": the case of its letters counts, and the checker refuses the file"};
-    return {"the first line is not " + id_quoted() +
+    return {"the first line is not " + quoted_identifier() +
             ": this is not an event data file, and the checker refuses it"};
 }
 
