@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/control_escape.h"
 #include "eventfile/calendar.h"
 #include "eventfile/format.h"
 #include "vnt/check_file.h"
@@ -76,7 +77,7 @@ int check_command(int argc, char** argv) {
     bool written = true;
     for (const std::string& path : p.operands) {
         const auto finding = [&](const Finding& f) {
-            out += path + ":" + std::to_string(f.line) + ": " + f.message + "\n";
+            out += con::escape_controls(path + ":" + std::to_string(f.line) + ": " + f.message) + "\n";
             status = kProblems;
             if (out.size() >= kFlushAt && written) {
                 written = write_output("", out);

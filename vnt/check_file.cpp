@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/number_words.h"
+#include "console/utf8.h"
 #include "eventfile/event_reader.h"
 #include "eventfile/event_walk.h"
 #include "eventfile/format.h"
@@ -381,7 +382,7 @@ private:
         std::string said = ": the checker";
         if (in_utf8) {
             long characters = 0;
-            for (std::size_t pos = 0; pos < text.size(); ++characters) next_utf8(text, pos);
+            for (std::size_t pos = 0; pos < text.size(); ++characters) con::next_utf8(text, pos);
             said = " as the checker counts them: it is written in UTF-8, " + std::to_string(characters) +
                    " characters in " + std::to_string(text.size()) + " bytes, and the checker";
         }

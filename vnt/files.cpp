@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "console/control_escape.h"
 #include "hostfs/new_file.h"
 #include "hostfs/write_all.h"
 #include "vnt/cli.h"
@@ -194,7 +195,11 @@ bool write_output(const std::string& path, const std::string& data) {
 }
 
 bool write_stdout(const std::string& data, std::string& why) {
-    if (!hostfs::write_all(1, data.data(), data.size())) {
+    // A terminal gets no control character from a file's texts.
+    const std::string shown =
+        ::isatty(1) == 1 ? con::escape_controls(data, con::TextLayout::kLines) : std::string();
+    const std::string& out = shown.empty() ? data : shown;
+    if (!hostfs::write_all(1, out.data(), out.size())) {
         why = errno_text(errno);
         return false;
     }

@@ -48,7 +48,8 @@ using FileChange = std::function<bool(bool exists, const std::string& old, std::
                                       std::string& why)>;
 bool update_file(const std::string& path, const FileChange& change, std::string& why);
 
-// Writes all of `data` to standard output; false with the reason.
+// Writes all of `data` to standard output, with its control characters
+// escaped when that is a terminal; false with the reason.
 bool write_stdout(const std::string& data, std::string& why);
 
 // Writes `data` in place of the file `path` (replace_file), or to standard
