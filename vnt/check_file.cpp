@@ -151,7 +151,7 @@ public:
         const std::string_view text = eventfile::strip_line_end(l.bytes);
         const char* role = role_name(l.role);
         if (l.cut && !blocked_) {
-            findings_.push_back({{l.number, ""}, kWaiting, kCut, {}, l.role});
+            findings_.push_back({{l.number, {}}, kWaiting, kCut, l.role});
             cut_line_ = l.number;
             cut_bytes_.clear();
         }
@@ -174,11 +174,7 @@ public:
                                         " ends a block, but the checker reads this one as the name "
                                         "of an event");
             else if (after_ninth_)
-                if_numbers_follow(l.number,
-                                  "a " + con::ordinal_word(eventfile::kEntriesPerBlock + 1) +
-                                      " entry in a block: the checker ends a block after " +
-                                      con::number_word(eventfile::kEntriesPerBlock) +
-                                      " entries and reads this note as the name of a new event");
+                if_numbers_follow(l.number, kTenthEntry);
             utf8_text(l.number, text, role);
             after_ninth_ = false;
             entries_ = 0;
@@ -197,9 +193,7 @@ public:
             utf8_text(l.number, text, role);
             break;
         case LineRole::kTerminator:
-            if_numbers_follow(l.number, "a note beginning with " + quoted_block_end() +
-                                            ": the checker takes the line as the end of the block "
-                                            "and reads the lines after it as a new event");
+            if_numbers_follow(l.number, kDashNote);
             break;
         case LineRole::kMonth:
         case LineRole::kDay:
@@ -264,27 +258,40 @@ public:
 
 private:
     enum State { kReady, kWaiting, kDropped };
-    // What a finding waits for: a look ahead is kept, with `later` as its
-    // message, when the three lines after its line hold numbers; a cut line
-    // is described once all of it has been seen.
-    enum Kind { kPlain, kLookAhead, kCut };
+    // What a finding waits for: a look ahead is kept when the three lines
+    // after its line hold numbers; a cut line is described once all of it
+    // has been seen.
+    enum Kind { kPlain, kTenthEntry, kDashNote, kCut };
     struct Waiting {
         Finding finding;
         State state;
         Kind kind = kPlain;
-        std::string later;
         LineRole role = LineRole::kName;  // the cut line's
     };
 
     void add(long line, std::string message) {
-        if (!blocked_) findings_.push_back({{line, std::move(message)}, kReady, kPlain, {}, LineRole::kName});
+        if (!blocked_) findings_.push_back({{line, std::move(message)}, kReady, kPlain, LineRole::kName});
+    }
+
+    // The message of a look ahead that holds.
+    static std::string looked_ahead(Kind kind) {
+        if (kind == kTenthEntry)
+            return "a " + con::ordinal_word(eventfile::kEntriesPerBlock + 1) +
+                   " entry in a block: the checker ends a block after " +
+                   con::number_word(eventfile::kEntriesPerBlock) +
+                   " entries and reads this note as the name of a new event";
+        return "a note beginning with " + quoted_block_end() +
+               ": the checker takes the line as the end of the block and reads the lines after it "
+               "as a new event";
     }
 
     // Hands on, in line order, every finding before `before` (all of them
     // for -1) unless one that waits comes earlier.
     void release(long before) {
-        std::stable_sort(findings_.begin(), findings_.end(),
-                         [](const Waiting& a, const Waiting& b) { return a.finding.line < b.finding.line; });
+        if (findings_.empty()) return;
+        const auto by_line = [](const Waiting& a, const Waiting& b) { return a.finding.line < b.finding.line; };
+        if (!std::is_sorted(findings_.begin(), findings_.end(), by_line))
+            std::stable_sort(findings_.begin(), findings_.end(), by_line);
         std::size_t n = 0;
         for (; n < findings_.size(); ++n) {
             const Waiting& w = findings_[n];
@@ -294,8 +301,8 @@ private:
         findings_.erase(findings_.begin(), findings_.begin() + static_cast<std::ptrdiff_t>(n));
     }
 
-    void if_numbers_follow(long line, std::string message) {
-        if (!blocked_) findings_.push_back({{line, ""}, kWaiting, kLookAhead, std::move(message), LineRole::kName});
+    void if_numbers_follow(long line, Kind kind) {
+        if (!blocked_) findings_.push_back({{line, {}}, kWaiting, kind, LineRole::kName});
     }
 
     void utf8_text(long line, std::string_view text, const char* role) {
@@ -360,8 +367,9 @@ private:
         for (Waiting& w : findings_) {
             if (w.state != kWaiting) continue;
             const long after = line - w.finding.line;
-            if (w.kind == kLookAhead && after >= 1 && after <= 3 && (!number_alone || after == 3)) {
-                if (number_alone) w.finding.message = std::move(w.later);
+            const bool look_ahead = w.kind == kTenthEntry || w.kind == kDashNote;
+            if (look_ahead && after >= 1 && after <= 3 && (!number_alone || after == 3)) {
+                if (number_alone) w.finding.message = looked_ahead(w.kind);
                 w.state = number_alone ? kReady : kDropped;
             }
             if (w.kind == kCut && after == 0) describe_cut(w);

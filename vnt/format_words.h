@@ -11,7 +11,12 @@
 
 namespace vnt {
 
-inline std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
+inline std::string in_quotes(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
+}
 
 inline std::string quoted_identifier() {
     return in_quotes(eventfile::strip_line_end(eventfile::kIdentifier));

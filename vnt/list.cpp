@@ -155,8 +155,10 @@ int list_command(int argc, char** argv) {
     for (std::size_t d = 0; d < dates.size(); ++d)
         dates[d] = iso_text(add_days(today, static_cast<long>(d)));
 
+    // The lines go out a buffer's worth at a time: only the occurrences
+    // are held, never the whole text.
+    constexpr std::size_t kFlushAt = 64 * 1024;
     std::string out;
-    out.reserve(order.size() * 64 + 4);
     if (json) out += "[";
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Listed& l = *order[i];
@@ -167,6 +169,10 @@ int list_command(int argc, char** argv) {
             append_json_object(out, date, remaining, l, p.operands[l.file]);
         } else {
             append_text_line(out, date, remaining, l);
+        }
+        if (out.size() >= kFlushAt) {
+            if (!write_output("", out)) return kProblems;
+            out.clear();
         }
     }
     if (json) out += order.empty() ? "]\n" : "\n]\n";
