@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         } else if (a == "--dir" && i + 1 < argc) {
             dir = argv[++i];
         } else if (a == "--only" && i + 1 < argc) {
-            only = "," + std::string(argv[++i]) + ",";
+            only = std::string(",").append(argv[++i]).append(",");
         } else {
             return usage();
         }
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         {"vnt-memory", bench::vnt_memory_rows}};
     std::vector<bench::Row> rows;
     for (const auto& [name, fn] : parts) {
-        if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos) continue;
+        if (!only.empty() && only.find(std::string(",").append(name).append(",")) == std::string::npos) continue;
         std::fprintf(stderr, "run_bench: %s ...\n", name);
         try {
             for (auto& r : fn(cx)) rows.push_back(std::move(r));
