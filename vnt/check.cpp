@@ -72,7 +72,7 @@ int check_command(int argc, char** argv) {
     long due_count = 0;
     int status = kOk;
     // The findings go out as they come, a buffer's worth at a time.
-    constexpr std::size_t kFlushAt = 64 * 1024;
+    constexpr std::size_t kFlushAt = std::size_t{64} * 1024;
     std::string out;
     bool written = true;
     for (const std::string& path : p.operands) {

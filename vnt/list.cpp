@@ -157,7 +157,7 @@ int list_command(int argc, char** argv) {
 
     // The lines go out a buffer's worth at a time: only the occurrences
     // are held, never the whole text.
-    constexpr std::size_t kFlushAt = 64 * 1024;
+    constexpr std::size_t kFlushAt = std::size_t{64} * 1024;
     std::string out;
     if (json) out += "[";
     for (std::size_t i = 0; i < order.size(); ++i) {

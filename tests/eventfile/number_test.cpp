@@ -96,7 +96,7 @@ TEST(NumberGrammar, AgreesWithTheCLibraryAndReadsTheSameInPieces) {
     long checked = 0;
     const auto each = [&](const auto& self) -> void {
         const eventfile::NumberReading r = eventfile::read_number(text);
-        const std::string c_text = text.c_str();  // the C library's text ends at a zero byte too
+        const std::string c_text = text.substr(0, text.find('\0'));  // the C library's text ends at a zero byte too
         char* past = nullptr;
         const long long c_value = std::strtoll(c_text.c_str(), &past, 10);
         const auto c_past = static_cast<std::size_t>(past - c_text.c_str());

@@ -129,7 +129,7 @@ TEST(VntCheckClaims, TheValueOfEveryNumberLineIsTheCheckersOwn) {
             const std::string shown = "line " + std::to_string(at) + " \"" + text + "\"";
 
             // What the C library makes of the text (it ends at a zero byte).
-            const std::string c_text = text.c_str();
+            const std::string c_text = text.substr(0, text.find('\0'));
             char* past = nullptr;
             const long long written = std::strtoll(c_text.c_str(), &past, 10);
             const bool digits = past != c_text.c_str();
