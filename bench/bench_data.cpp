@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "eventfile/format.h"
+
 namespace bench {
 namespace {
 
@@ -46,9 +48,8 @@ std::uint64_t write_file_of(const std::string& path, EventFormat format, int cou
     if (!f) throw std::runtime_error("cannot write " + path);
     std::uint64_t size = 0;
     if (format == EventFormat::kWatchdue) {
-        constexpr std::string_view kIdentifier = "WATCHDUE data file\r\n";
-        std::fwrite(kIdentifier.data(), 1, kIdentifier.size(), f);
-        size += kIdentifier.size();
+        std::fwrite(eventfile::kIdentifier.data(), 1, eventfile::kIdentifier.size(), f);
+        size += eventfile::kIdentifier.size();
     }
     char buf[128];
     for (int i = 0; i < count; ++i) {

@@ -1,7 +1,8 @@
 // vnt: list on the scan's million events (against wc -l, and its memory at
 // two sizes), list of a year of 100k yearly events against calendar and
 // remind, import of a large calendar against the Python libraries a user
-// would pick instead, and export of 100k entries.
+// would pick instead, and export of 100k entries. The memory rows: check,
+// list and export of a 300 MB file against list of the 40 MB one.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,7 +15,7 @@
 namespace bench {
 namespace {
 
-constexpr int kLarge = 1000000, kSmall = 100000;
+constexpr int kLarge = 1000000, kSmall = 100000, kHuge = 7500000;
 constexpr int kYearly = 100000, kYearlySmall = 10000;
 constexpr int kCalendarEvents = 6000;
 constexpr int kExport = 100000;
@@ -261,7 +262,45 @@ Row export_row(const Context& cx) {
     return row;
 }
 
+// The peak memory of check, list and export on a file of 7.5M events
+// (300 MB, none due within list's 30 days), each against list's on the
+// bench's file of 1M events (40 MB): a command that reads the file as the
+// checker does stays flat.
+void memory_rows(const Context& cx, std::vector<Row>& rows) {
+    const std::string large = cx.work + "/vnt-300mb.vnt", small = cx.work + "/vnt-40mb.vnt";
+    const double bytes = static_cast<double>(write_events(large, EventFormat::kWatchdue, kHuge, cx.today));
+    const double small_bytes = static_cast<double>(write_events(small, EventFormat::kWatchdue, kLarge, cx.today));
+    ChildSpec list_small;
+    list_small.argv = {cx.vnt, "list", small};
+    std::vector<ChildCost> base;
+    for (int i = 0; i < std::min(cx.runs, kMaxSlowRuns); ++i) base.push_back(run_child(list_small));
+    const double reference = static_cast<double>(median_rss(base)) * 1024;
+    for (const char* command : {"check", "list", "export"}) {
+        ChildSpec spec;
+        spec.argv = {cx.vnt, command, "--date", iso(cx.today), large};
+        const ChildCost cost = run_child(spec);  // one run: the peak does not vary
+        Row row;
+        row.what = std::string("vnt ") + command + ", peak memory, " + mb_text(bytes) + " file";
+        const double ours = static_cast<double>(cost.max_rss_kb) * 1024;
+        row.ours = mb_text(ours) + " (" + ms_text(cost.wall_ms) + ")";
+        row.reference = mb_text(reference) + " vnt list, " + mb_text(small_bytes) + " file";
+        row.ratio = ratio_text(ours / reference);
+        row.target = "flat (<= 1.05)";
+        // check ends with 1: its file has no end marker.
+        const bool ran = cost.status == 0 || (std::string(command) == "check" && cost.status == 1);
+        row.met = ran && ours / reference <= 1.05 ? Met::kYes : Met::kNo;
+        if (!ran) row.note = std::string("vnt ") + command + " ended with status " + std::to_string(cost.status);
+        rows.push_back(row);
+    }
+}
+
 }  // namespace
+
+std::vector<Row> vnt_memory_rows(const Context& cx) {
+    std::vector<Row> rows;
+    memory_rows(cx, rows);
+    return rows;
+}
 
 std::vector<Row> vnt_rows(const Context& cx) {
     std::vector<Row> rows;

@@ -6,7 +6,7 @@
 // --dir: where the scratch directory goes (default $TMPDIR or /tmp, unless
 // that is a tmpfs; then beside this program, on a disk).
 // --only: just these rows (scan, peers, render, copy, batch, waiting,
-//         start-up, vnt).
+//         start-up, vnt, vnt-memory).
 // --markdown: the table as Markdown, for RESULTS.md.
 #include <sys/vfs.h>
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         } else if (a == "--dir" && i + 1 < argc) {
             dir = argv[++i];
         } else if (a == "--only" && i + 1 < argc) {
-            only = "," + std::string(argv[++i]) + ",";
+            only = std::string(",").append(argv[++i]).append(",");
         } else {
             return usage();
         }
@@ -94,10 +94,11 @@ int main(int argc, char** argv) {
     const std::pair<const char*, RowFn> parts[] = {
         {"scan", bench::scan_rows},     {"peers", bench::peer_rows}, {"render", bench::render_rows},
         {"copy", bench::copy_rows},     {"batch", bench::batch_rows}, {"waiting", bench::wait_rows},
-        {"start-up", bench::startup_rows}, {"vnt", bench::vnt_rows}};
+        {"start-up", bench::startup_rows}, {"vnt", bench::vnt_rows},
+        {"vnt-memory", bench::vnt_memory_rows}};
     std::vector<bench::Row> rows;
     for (const auto& [name, fn] : parts) {
-        if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos) continue;
+        if (!only.empty() && only.find(std::string(",").append(name).append(",")) == std::string::npos) continue;
         std::fprintf(stderr, "run_bench: %s ...\n", name);
         try {
             for (auto& r : fn(cx)) rows.push_back(std::move(r));

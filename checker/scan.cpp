@@ -58,9 +58,9 @@ void scan_file(const char* name, int16_t window, const eventfile::Calendar& cal,
     }
     StreamSource source(s);
     if (!scan_source(source, window, cal, table)) {
-        const std::string why =
-            std::string("not an event data file (its first line must be \"WATCHDUE data file\" "
-                        "with CR LF line ends; \"vnt check ") + name + "\" tells more)";
+        const std::string why = "not an event data file (its first line must be \"" +
+                                std::string(eventfile::strip_line_end(eventfile::kIdentifier)) +
+                                "\" with CR LF line ends; \"vnt check " + name + "\" tells more)";
         report_refused(name, why.c_str());
         con::stdout_print("\r\n\nError reading data file (incorrect identifier)\r\n\n");
     }

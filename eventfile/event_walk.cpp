@@ -68,6 +68,7 @@ std::size_t read_size_of(LineRole role) {
     case LineRole::kMonth:
     case LineRole::kDay:
     case LineRole::kYear: return kNumberRead;
+    case LineRole::kPastEnd: return LineReader::kMaxLine;
     }
     return 0;
 }
@@ -86,6 +87,11 @@ WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
         const auto name = in.take(kNameRead);
         if (holds_end_marker(name.bytes())) {
             in.report(LineRole::kEndMarkerLine, name);
+            while (walker.reads_past_end()) {
+                const auto rest = in.take(LineReader::kMaxLine);
+                if (rest.size == 0) break;
+                in.report(LineRole::kPastEnd, rest);
+            }
             return {WalkStop::kAtEndMarker, name.line, name.offset};
         }
         in.report(LineRole::kName, name);
@@ -93,7 +99,7 @@ WalkResult walk_event_file(ByteSource& source, EventWalker& walker) {
         for (int i = 0; i < kEntriesPerBlock; ++i) {
             if (in.at_end()) return {WalkStop::kEndInBlock, in.line(), in.offset()};
             const auto note = in.take(kNoteRead);
-            if (note.buf[0] == '-') {
+            if (note.buf[0] == kBlockEnd) {
                 in.report(LineRole::kTerminator, note);
                 break;
             }

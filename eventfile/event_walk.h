@@ -14,8 +14,20 @@
 
 namespace eventfile {
 
-// What a line read stands for in the reading order.
-enum class LineRole { kIdentifierLine, kName, kEndMarkerLine, kNote, kTerminator, kMonth, kDay, kYear };
+// What a line read stands for in the reading order. kPastEnd is a piece of
+// what follows the end marker, which the checker never reads: walked only
+// for a walker that asks for it, in reads of LineReader::kMaxLine bytes.
+enum class LineRole {
+    kIdentifierLine,
+    kName,
+    kEndMarkerLine,
+    kNote,
+    kTerminator,
+    kMonth,
+    kDay,
+    kYear,
+    kPastEnd
+};
 
 // The read size of a line in that role.
 std::size_t read_size_of(LineRole role);
@@ -58,6 +70,9 @@ public:
     virtual void entry(const Occurrence&, long /*note_line*/) {}
     // Asked before each block, as the reader asks its receiver.
     virtual bool full() const { return false; }
+    // Asked after the end marker and after each read past it: true to read
+    // on (kPastEnd) until the data ends.
+    virtual bool reads_past_end() const { return false; }
 };
 
 WalkResult walk_event_file(ByteSource& source, EventWalker& walker);

@@ -1,6 +1,12 @@
 // Decimal conversion of option texts and of the numbers in event data files:
 // leading white space skipped, an optional sign, decimal digits up to the
-// first other byte, no digits giving 0.
+// first other byte, no digits giving 0. The text ends at a zero byte, where
+// the conversion stops as at any other byte that is not a digit.
+//
+// read_number() is the grammar itself, with where each part lies: what the
+// checker reads from a number line, for the tools that report on it. The
+// reader's own conversions (decimal16 here, number_value in the reader) are
+// its fast forms and give the same values.
 #pragma once
 
 #include <bit>
@@ -64,9 +70,49 @@ inline uint16_t value(const char* p, unsigned count) {
 
 }  // namespace digits4
 
+// What the conversion reads from a text, and where.
+struct NumberReading {
+    int16_t value = 0;  // what the checker keeps: the low 16 bits, read as signed
+    int64_t full = 0;   // the value as written, held at the bounds of int64_t
+    // The digits are [first_digit, past_digits); without digits both are
+    // where they would have begun (after the white space and the sign).
+    std::size_t first_digit = 0, past_digits = 0;
+    std::size_t end = 0;  // where the conversion's text ends: a zero byte, or the end
+    bool negative = false;
+    // Anything but white space between the digits (or, without digits,
+    // where they would have begun) and `end`: text the conversion ignores.
+    bool text_after = false;
+
+    bool has_digits() const { return past_digits > first_digit; }
+    // A number and nothing else: white space, an optional sign, digits,
+    // white space.
+    bool number_alone() const { return has_digits() && !text_after; }
+};
+
+// The grammar fed in pieces, for a text that is not held whole (a line
+// longer than any read).
+class NumberScan {
+public:
+    void feed(std::string_view piece);
+    // What the bytes fed so far read as, were the text to end here.
+    NumberReading reading() const;
+    // True once no further byte can make the text a number alone.
+    bool never_alone() const { return r_.text_after; }
+
+private:
+    enum class Phase { kSpace, kSign, kDigits, kAfter, kEnded };
+    Phase phase_ = Phase::kSpace;
+    NumberReading r_;
+    std::size_t fed_ = 0;
+    uint16_t bits_ = 0;       // the digits modulo 65536
+    uint64_t magnitude_ = 0;  // held once it would pass INT64_MAX
+};
+
+NumberReading read_number(std::string_view text);
+
 // The value as written, held at the bounds of int64_t when it is larger, so
 // that a long run of digits never wraps into range.
-int64_t decimal_value(std::string_view text);
+inline int64_t decimal_value(std::string_view text) { return read_number(text).full; }
 
 // The value kept as a signed 16-bit number: its low 16 bits, read as signed.
 // Inline: the data file reader converts three numbers for every entry.

@@ -18,8 +18,8 @@
 #include "eventfile/event_reader.h"
 #include "eventfile/event_walk.h"
 #include "checker/scan.h"
-#include "tests/eventfile/memory_source.h"
-#include "tests/eventfile/reference_reader.h"
+#include "eventfile/text_source.h"
+#include "eventfile/reference_reader.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ void require(bool ok) {
 }
 
 std::string text_of(const eventfile::Occurrence& e) {
-    return reference::entry_text(std::string(e.name()), std::string(e.note()), e.month, e.day, e.year);
+    return eventfile::reference::entry_text(std::string(e.name()), std::string(e.note()), e.month, e.day, e.year);
 }
 
 class Collect : public eventfile::OccurrenceSink {
@@ -57,12 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data) + 5, size - 5);
 
     {
-        MemorySource source{std::string(file), piece};
+        eventfile::TextSource source(file, piece);
         eventfile::LineReader in(source);
         Collect all;
         if (eventfile::identifier_ok(in)) eventfile::read_blocks(in, all);
-        require(all.got == reference::entries(file));
-        MemorySource again{std::string(file), piece};
+        require(all.got == eventfile::reference::entries(file));
+        eventfile::TextSource again(file, piece);
         Walk walk;
         eventfile::walk_event_file(again, walk);
         require(walk.got == all.got);
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static eventfile::DueTable table;
     require(table.allocate());
     const eventfile::Calendar cal(year, month, day);
-    MemorySource source(std::string(file), piece);
+    eventfile::TextSource source(file, piece);
     const bool identified = checker::scan_source(source, window, cal, table);
     require(identified || table.count() == 0);
     require(table.count() >= 0 && table.count() <= eventfile::DueTable::kCapacity);

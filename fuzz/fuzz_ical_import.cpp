@@ -8,8 +8,8 @@
 #include <string>
 
 #include "eventfile/event_walk.h"
+#include "eventfile/text_source.h"
 #include "eventfile/writer.h"
-#include "vnt/files.h"
 #include "vnt/ical_import.h"
 #include "vnt/libical_use.h"
 
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string out, why;
     vnt::ImportSummary summary;
     if (!vnt::import_calendar(ics, o, out, summary, why)) return 0;
-    vnt::TextSource source(out);
+    eventfile::TextSource source(out);
     Sound sound(o);
     const eventfile::WalkResult r = eventfile::walk_event_file(source, sound);
     require(r.stop == eventfile::WalkStop::kAtEndMarker && out.substr(r.offset) == eventfile::end_line());

@@ -1,6 +1,5 @@
 #include "installer/host_root.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/dos/dos.h"
+#include "console/dos/drive_letter.h"
 #include "console/dos/machine.h"
 #include "console/shell_word.h"
 
@@ -43,8 +43,8 @@ void refuse_host_root(int argc, char** argv) {
     if (!on_host_root(dos::machine())) return;
     // The drive the user asked for, when the argument names one.
     char drive = 'C';
-    if (argc >= 2 && std::strlen(argv[1]) <= 2 && std::isalpha(static_cast<unsigned char>(argv[1][0])))
-        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(argv[1][0])));
+    if (argc >= 2 && std::strlen(argv[1]) <= 2)
+        if (const std::optional<int> named = dos::drive_of_letter(argv[1][0])) drive = static_cast<char>('A' + *named);
     if (drive == 'A') drive = 'C';
     const std::string text =
         std::string("plnsetup: no drive is mounted, so drive C: is this computer's root\n"

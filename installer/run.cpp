@@ -1,9 +1,11 @@
 // The installer's start-up (screen frame, working window, argument and drive
 // checks) and the confirmation prompt.
 #include <cstring>
+#include <optional>
 
 #include "console/console.h"
 #include "console/dos/dos.h"
+#include "console/dos/drive_letter.h"
 #include "installer/stages.h"
 
 namespace installer {
@@ -28,13 +30,13 @@ void draw_frame(State& state) {
     con::place_cursor(1, 1);
 }
 
-// The destination drive from the argument's first character: a-z upper-cased,
-// anything else left as it is, so a non-letter gives a drive that no one has.
+// The destination drive from the argument's first character, upper-cased
+// when it is a letter; any other character is shown as it stands and names a
+// drive that no one has.
 void take_destination(State& state, const char* arg) {
-    unsigned char c = static_cast<unsigned char>(arg[0]);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    state.dest_letter = static_cast<char>(c);
-    state.dest_drive = c - 'A';
+    const std::optional<int> drive = dos::drive_of_letter(arg[0]);
+    state.dest_letter = drive ? static_cast<char>('A' + *drive) : arg[0];
+    state.dest_drive = drive.value_or(-1);
 }
 
 }  // namespace

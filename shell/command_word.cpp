@@ -1,5 +1,9 @@
 #include "shell/command_word.h"
 
+#include <array>
+#include <utility>
+
+#include "console/dos/drive_letter.h"
 #include "shell/text.h"
 
 namespace shell {
@@ -36,9 +40,9 @@ CommandWord parse_command_word(std::string_view line) {
     size_t end = 0;
     while (end < line.size() && !is_blank(line[end])) ++end;
     std::string_view first = line.substr(0, end);
-    if (first.size() == 2 && is_letter(first[0]) && first[1] == ':') {
+    if (const std::optional<int> drive = first.size() == 2 ? dos::drive_of_word(first) : std::nullopt) {
         w.kind = CommandWord::Kind::kDriveChange;
-        w.drive_letter = upper(first.substr(0, 1))[0];
+        w.drive_letter = static_cast<char>('A' + *drive);
         w.tail = std::string(line.substr(end));
         return w;
     }

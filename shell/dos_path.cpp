@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/dos/drive_letter.h"
 #include "shell/text.h"
 
 namespace shell {
@@ -23,11 +24,7 @@ bool has_wildcard(std::string_view path) {
 }
 
 int drive_of(std::string_view path, int current) {
-    if (path.size() >= 2 && path[1] == ':') {
-        char c = path[0];
-        if (c >= 'a' && c <= 'z') return c - 'a';
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-    }
+    if (dos::has_drive_part(path)) return dos::drive_of_letter(path[0]).value_or(current);
     return current;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/interpreter.h"
 
 #include "console/dos/dos.h"
+#include "console/dos/drive_letter.h"
 #include "console/dos/machine.h"
 #include "console/program_info.h"
 #include "shell/batch_text.h"
@@ -289,7 +290,7 @@ void Interpreter::do_cd(std::string_view tail) {
     std::string arg(trim_blanks(tail));
     int current = dos::current_drive();
     if (arg.empty() || (arg.size() == 2 && arg[1] == ':')) {
-        int d = arg.empty() ? current : upper(arg.substr(0, 1))[0] - 'A';
+        const int d = arg.empty() ? current : dos::drive_of_letter(arg[0]).value_or(-1);
         if (d < 0 || d >= dos::kDrives || !dos::machine().drives[d].mounted) {
             fail(msg::kInvalidDrive);
             return;

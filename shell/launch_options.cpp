@@ -10,6 +10,7 @@
 
 #include "console/dos/date_text.h"
 #include "shell/internal_commands.h"
+#include "console/dos/drive_letter.h"
 
 namespace shell {
 
@@ -37,17 +38,8 @@ struct Failure {
     std::string text;
 };
 
-std::optional<int> drive_letter(const std::string& s) {
-    if (s.size() == 2 && s[1] == ':') return drive_letter(s.substr(0, 1));
-    if (s.size() != 1) return std::nullopt;
-    char c = s[0];
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a';
-    return std::nullopt;
-}
-
 int letter_or_fail(const std::string& option, const std::string& text) {
-    auto d = drive_letter(text);
+    auto d = dos::drive_of_word(text);
     if (!d) throw Failure{option + ": drive letter must be one of A to Z, not '" + text + "'"};
     return *d;
 }

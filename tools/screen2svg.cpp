@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "harness/snapshot_parse.h"
+#include "console/snapshot_read.h"
 #include "tools/svg_screen.h"
 
 namespace {
@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
         std::cerr << "screen2svg: cannot read " << r.input << "\n";
         return 1;
     }
-    std::vector<harness::Screen> waits;
-    harness::Screen end;
-    harness::parse_snapshots(text, &waits, &end);
-    const harness::Screen* chosen = nullptr;
+    std::vector<con::SnapshotScreen> waits;
+    con::SnapshotScreen end;
+    con::parse_snapshots(text, &waits, &end);
+    const con::SnapshotScreen* chosen = nullptr;
     if (r.wait == 0) {
         if (end.program.empty()) {
             std::cerr << "screen2svg: " << r.input << " holds no end screen\n";

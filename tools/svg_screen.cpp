@@ -73,7 +73,7 @@ void draw_glyphs(const Glyphs& glyph, const Attrs& attr, std::string& out) {
     }
 }
 
-void draw_cursor(const harness::Screen& s, std::string& out) {
+void draw_cursor(const con::SnapshotScreen& s, std::string& out) {
     if (s.cur_x < 1 || s.cur_x > kCols || s.cur_y < 1 || s.cur_y > kRows) return;
     uint8_t attr = s.attr[s.cur_y - 1][s.cur_x - 1];
     out += "<rect x=\"" + std::to_string((s.cur_x - 1) * kCellWidth) + "\" y=\"" +
@@ -84,7 +84,7 @@ void draw_cursor(const harness::Screen& s, std::string& out) {
 
 }  // namespace
 
-bool to_svg(const harness::Screen& screen, const std::string& title, std::string* svg) {
+bool to_svg(const con::SnapshotScreen& screen, const std::string& title, std::string* svg) {
     Glyphs glyph;
     for (int r = 0; r < kRows; ++r) {
         if (!split_row(screen.text[r], glyph[r])) return false;

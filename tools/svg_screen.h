@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "harness/headless.h"
+#include "console/snapshot_read.h"
 
 namespace shots {
 
@@ -15,6 +15,6 @@ constexpr int kCellWidth = 10;
 constexpr int kCellHeight = 20;
 
 // False when a row is not valid UTF-8.
-bool to_svg(const harness::Screen& screen, const std::string& title, std::string* svg);
+bool to_svg(const con::SnapshotScreen& screen, const std::string& title, std::string* svg);
 
 }  // namespace shots

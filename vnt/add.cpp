@@ -7,12 +7,14 @@
 #include "eventfile/calendar.h"
 #include "eventfile/event_reader.h"
 #include "eventfile/event_walk.h"
+#include "eventfile/text_source.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
 #include "vnt/event_files.h"
 #include "eventfile/writer.h"
 #include "vnt/files.h"
+#include "vnt/format_words.h"
 #include "vnt/text.h"
 
 namespace vnt {
@@ -76,13 +78,13 @@ bool to_file_text(eventfile::Field field, const std::string& text, std::string& 
     case Unfit::kZeroByte: why = the + " holds a control character"; return false;
     case Unfit::kLeadingBlockEnd:
         why = field == eventfile::Field::kName
-                  ? "a name beginning with \"-\" would read as the end of a block to a person"
-                  : "a note beginning with \"-\" would end the event's block";
+                  ? "a name beginning with " + quoted_block_end() + " would read as the end of a block to a person"
+                  : "a note beginning with " + quoted_block_end() + " would end the event's block";
         return false;
     case Unfit::kHoldsEndMarker:
         why = field == eventfile::Field::kName
-                  ? "a name holding \"**END**\" would end the file for the checker"
-                  : "a note holding \"**END**\" would read as the end of the file to a person";
+                  ? "a name holding " + quoted_end_marker() + " would end the file for the checker"
+                  : "a note holding " + quoted_end_marker() + " would read as the end of the file to a person";
         return false;
     case Unfit::kTooLong:
         why = the + " has " + std::to_string(c.text.size()) + " characters; the checker " +
@@ -97,9 +99,9 @@ bool to_file_text(eventfile::Field field, const std::string& text, std::string& 
 bool with_block(const std::string& path, const std::string& old, const std::string& block,
                 std::string& out, std::string& why) {
     eventfile::EventWalker quiet;
-    TextSource source(old);
+    eventfile::TextSource source(old);
     const eventfile::WalkResult r = eventfile::walk_event_file(source, quiet);
-    const std::string line_end = !old.empty() && old.back() != '\n' ? "\r\n" : "";
+    const std::string line_end(!old.empty() && old.back() != '\n' ? eventfile::kLineEnd : "");
     switch (r.stop) {
     case eventfile::WalkStop::kWrongIdentifier:
         why = not_event_file(path) + "; nothing was added";
@@ -124,21 +126,24 @@ bool with_block(const std::string& path, const std::string& old, const std::stri
     return false;
 }
 
-const char kHelp[] =
-    "Usage: vnt add FILE --name TEXT --date MM/DD[/YYYY] [--note TEXT]\n"
-    "Add one event to an event data file, in front of its end marker: the name and\n"
-    "one occurrence. MM/DD alone recurs every year. The file is made, with its\n"
-    "identifier line and end marker, when it does not exist; otherwise it is\n"
-    "replaced whole, every other byte as it was.\n"
-    "\n"
-    "  -n, --name TEXT        the event's name, at most 40 characters\n"
-    "  -d, --date DATE        MM/DD for every year, or MM/DD/YYYY for one date\n"
-    "      --note TEXT        a note, at most 50 characters, not beginning with \"-\"\n"
-    "      --help             this help\n"
-    "\n"
-    "Texts are taken as UTF-8 and written in code page 437, the checker's; one\n"
-    "that the format cannot hold is refused. Exit status: 0 when the event was\n"
-    "added, 1 when the file could not be used, 2 for bad usage or texts.\n";
+std::string help() {
+    return "Usage: vnt add FILE --name TEXT --date MM/DD[/YYYY] [--note TEXT]\n"
+           "Add one event to an event data file, in front of its end marker: the name and\n"
+           "one occurrence. MM/DD alone recurs every year. The file is made, with its\n"
+           "identifier line and end marker, when it does not exist; otherwise it is\n"
+           "replaced whole, every other byte as it was.\n"
+           "\n"
+           "  -n, --name TEXT        the event's name, at most " + std::to_string(eventfile::kNameMax) +
+           " characters\n"
+           "  -d, --date DATE        MM/DD for every year, or MM/DD/YYYY for one date\n"
+           "      --note TEXT        a note, at most " + std::to_string(eventfile::kNoteMax) +
+           " characters, not beginning with " + quoted_block_end() + "\n"
+           "      --help             this help\n"
+           "\n"
+           "Texts are taken as UTF-8 and written in code page 437, the checker's; one\n"
+           "that the format cannot hold is refused. Exit status: 0 when the event was\n"
+           "added, 1 when the file could not be used, 2 for bad usage or texts.\n";
+}
 
 }  // namespace
 
@@ -149,7 +154,7 @@ int add_command(int argc, char** argv) {
                                       {"note", required_argument, nullptr, kNote},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "n:d:", kOptions);
-    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     const std::string* name = nullptr;
     const std::string* date = nullptr;
     std::string note_text;

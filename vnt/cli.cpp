@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/control_escape.h"
+
 namespace vnt {
 
 void complain(const std::string& message) {
-    const std::string line = "vnt: " + message + "\n";
+    const std::string line = "vnt: " + con::escape_controls(message) + "\n";
     std::fflush(stdout);
     std::fputs(line.c_str(), stderr);
 }

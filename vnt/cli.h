@@ -18,7 +18,8 @@ namespace vnt {
 // usage.
 constexpr int kOk = 0, kProblems = 1, kUsage = 2;
 
-// "vnt: message" on standard error.
+// "vnt: message" on standard error, its control characters escaped (file
+// names and texts in it come from outside).
 void complain(const std::string& message);
 
 // A usage error of `command` ("" for vnt itself): the message, a pointer to

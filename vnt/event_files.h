@@ -1,5 +1,7 @@
-// Event data files read with the checker's own reader, as the checker reads
-// them, for the commands that take their entries (list, export).
+// Event data files opened as host files and read by eventfile's readers, as
+// the checker reads them, for the commands that take their entries (list,
+// export), and the complaints for a file that cannot be read or that the
+// identifier test refuses, which add gives too.
 #pragma once
 
 #include <unistd.h>
@@ -25,7 +27,7 @@ inline std::string not_event_file(const std::string& path) {
 }
 
 // Reads the event data file at `path` with `read`, which takes its bytes as
-// a eventfile::ByteSource and returns whether the identifier line passed.
+// an eventfile::ByteSource and returns whether the identifier line passed.
 // False, after the complaint on standard error, when the file cannot be
 // read or is refused.
 template <class Read>

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <optional>
 
+#include "console/control_escape.h"
 #include "hostfs/error_text.h"
 #include "hostfs/target.h"
 #include "hostfs/write_all.h"
@@ -122,15 +123,12 @@ bool write_output(const std::string& path, const std::string& data) {
     return false;
 }
 
-std::size_t TextSource::read(char* buf, std::size_t size) {
-    const std::size_t n = std::min(size, data_.size() - pos_);
-    data_.copy(buf, n, pos_);
-    pos_ += n;
-    return n;
-}
-
 bool write_stdout(const std::string& data, std::string& why) {
-    if (!hostfs::write_all(1, data.data(), data.size())) {
+    // A terminal gets no control character from a file's texts.
+    const std::string shown =
+        ::isatty(1) == 1 ? con::escape_controls(data, con::TextLayout::kLines) : std::string();
+    const std::string& out = shown.empty() ? data : shown;
+    if (!hostfs::write_all(1, out.data(), out.size())) {
         why = errno_text(errno);
         return false;
     }

@@ -53,22 +53,12 @@ using FileChange = std::function<bool(bool exists, const std::string& old, std::
                                       std::string& why)>;
 bool update_file(const std::string& path, const FileChange& change, std::string& why);
 
-// Writes all of `data` to standard output; false with the reason.
+// Writes all of `data` to standard output, with its control characters
+// escaped when that is a terminal; false with the reason.
 bool write_stdout(const std::string& data, std::string& why);
 
 // Writes `data` in place of the file `path` (replace_file), or to standard
 // output when `path` is empty; false after the complaint on standard error.
 bool write_output(const std::string& path, const std::string& data);
-
-// The bytes of a text, for the checker's reader.
-class TextSource : public eventfile::ByteSource {
-public:
-    explicit TextSource(std::string_view data) : data_(data) {}
-    std::size_t read(char* buf, std::size_t size) override;
-
-private:
-    std::string_view data_;
-    std::size_t pos_ = 0;
-};
 
 }  // namespace vnt

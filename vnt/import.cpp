@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "console/number_words.h"
+#include "eventfile/format.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
@@ -16,10 +18,11 @@
 namespace vnt {
 namespace {
 
-const char kHelp[] =
-    "Usage: vnt import [--from YYYY-MM-DD] [--to YYYY-MM-DD] [-o OUT.VNT] FILE.ics\n"
+std::string help() {
+    return "Usage: vnt import [--from YYYY-MM-DD] [--to YYYY-MM-DD] [-o OUT.VNT] FILE.ics\n"
     "Write every occurrence of the calendar's events that starts within the range\n"
-    "as an event data file: one block for each event (nine occurrences at most a\n"
+    "as an event data file: one block for each event (" + con::number_word(eventfile::kEntriesPerBlock) +
+    " occurrences at most a\n"
     "block), the SUMMARY as its name and the first line of the DESCRIPTION (else\n"
     "the LOCATION) as the note, in code page 437. Recurrences (RRULE, RDATE,\n"
     "EXDATE, changed occurrences) come from libical; cancelled ones are left out.\n"
@@ -34,6 +37,7 @@ const char kHelp[] =
     "A summary of what was read, written and left out goes to standard error.\n"
     "Exit status: 0, 1 when the calendar could not be read or the file written,\n"
     "2 for bad usage.\n";
+}
 
 // libical writes its own warnings on standard error ("Encountered END
 // before BEGIN"); vnt's summary says what matters, so they are kept off it
@@ -70,7 +74,7 @@ int import_command(int argc, char** argv) {
                                       {"to", required_argument, nullptr, kTo},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "o:", kOptions);
-    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     std::string output;
     std::optional<Date> from, to;
     for (const ParsedOption& o : p.options) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/number_words.h"
 #include "eventfile/due_table.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
@@ -48,21 +49,24 @@ private:
     std::size_t file_ = 0;
 };
 
-const char kHelp[] =
-    "Usage: vnt list [--days N] [--date YYYY-MM-DD] [--json] FILE...\n"
-    "List every occurrence in the event data files that falls due within N days\n"
-    "from today, in the order the checker shows them, one a line:\n"
-    "  YYYY-MM-DD  DAYS  NAME: NOTE\n"
-    "\n"
-    "  -d, --days N            the window: 0 to 365 days (default 30)\n"
-    "      --date YYYY-MM-DD   count from this date instead of today\n"
-    "  -j, --json              one JSON array of {\"name\", \"note\", \"date\", \"days\",\n"
-    "                          \"file\"} objects, texts in UTF-8\n"
-    "      --help              this help\n"
-    "\n"
-    "Unlike the checker, vnt lists more than 200 occurrences and reads more than\n"
-    "five files; a note on standard error says when the checker would not show\n"
-    "them all. Exit status: 0, or 1 when a file could not be read.\n";
+std::string help() {
+    return "Usage: vnt list [--days N] [--date YYYY-MM-DD] [--json] FILE...\n"
+           "List every occurrence in the event data files that falls due within N days\n"
+           "from today, in the order the checker shows them, one a line:\n"
+           "  YYYY-MM-DD  DAYS  NAME: NOTE\n"
+           "\n"
+           "  -d, --days N            the window: 0 to " + std::to_string(kMaxDays) +
+           " days (default " + std::to_string(kDefaultDays) + ")\n"
+           "      --date YYYY-MM-DD   count from this date instead of today\n"
+           "  -j, --json              one JSON array of {\"name\", \"note\", \"date\", \"days\",\n"
+           "                          \"file\"} objects, texts in UTF-8\n"
+           "      --help              this help\n"
+           "\n"
+           "Unlike the checker, vnt lists more than " + std::to_string(eventfile::kMaxDue) +
+           " occurrences and reads more than\n" + con::number_word(eventfile::kMaxFiles) +
+           " files; a note on standard error says when the checker would not show\n"
+           "them all. Exit status: 0, or 1 when a file could not be read.\n";
+}
 
 void append_text_line(std::string& out, const std::string& date, int days, const Listed& l) {
     out += date;
@@ -101,14 +105,14 @@ int list_command(int argc, char** argv) {
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, "d:j", kOptions);
-    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     long days = kDefaultDays;
     bool json = false;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {
         if (o.id == kDays && !parse_number(o.value, 0, kMaxDays, days))
-            return usage_error(p.command, "--days takes a number of days from 0 to 365, not '" +
-                                           o.value + "'");
+            return usage_error(p.command, "--days takes a number of days from 0 to " +
+                                              std::to_string(kMaxDays) + ", not '" + o.value + "'");
         if (o.id == kJson) json = true;
         if (o.id == kDate) {
             const auto d = date_option(p, o);
@@ -139,18 +143,22 @@ int list_command(int argc, char** argv) {
                  " occurrences, listed soonest first and in file order on the same day, "
                  "not in the checker's order among them");
     }
-    if (listed.size() > static_cast<std::size_t>(eventfile::DueTable::kCapacity))
+    if (listed.size() > static_cast<std::size_t>(eventfile::kMaxDue))
         complain("note: " + std::to_string(listed.size()) +
-                 " occurrences are due; the checker shows only the first 200 it reads");
-    if (p.operands.size() > static_cast<std::size_t>(eventfile::kMaxFiles)) complain("note: the checker reads at most five files");
+                 " occurrences are due; the checker shows only the first " +
+                 std::to_string(eventfile::kMaxDue) + " it reads");
+    if (p.operands.size() > static_cast<std::size_t>(eventfile::kMaxFiles))
+        complain("note: the checker reads at most " + con::number_word(eventfile::kMaxFiles) + " files");
 
     // The dates of the window's days, made once.
     std::vector<std::string> dates(static_cast<std::size_t>(days) + 1);
     for (std::size_t d = 0; d < dates.size(); ++d)
         dates[d] = iso_text(add_days(today, static_cast<long>(d)));
 
+    // The lines go out a buffer's worth at a time: only the occurrences
+    // are held, never the whole text.
+    constexpr std::size_t kFlushAt = std::size_t{64} * 1024;
     std::string out;
-    out.reserve(order.size() * 64 + 4);
     if (json) out += "[";
     for (std::size_t i = 0; i < order.size(); ++i) {
         const Listed& l = *order[i];
@@ -161,6 +169,10 @@ int list_command(int argc, char** argv) {
             append_json_object(out, date, remaining, l, p.operands[l.file]);
         } else {
             append_text_line(out, date, remaining, l);
+        }
+        if (out.size() >= kFlushAt) {
+            if (!write_output("", out)) return kProblems;
+            out.clear();
         }
     }
     if (json) out += order.empty() ? "]\n" : "\n]\n";

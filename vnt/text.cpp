@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace vnt {
 
@@ -17,46 +18,12 @@ std::string cp437_to_utf8(std::string_view bytes) {
     return out;
 }
 
-char32_t next_utf8(std::string_view text, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
-    const uint8_t b = byte(pos);
-    std::size_t len = 0;
-    char32_t cp = 0, least = 0;
-    if (b < 0x80) {
-        ++pos;
-        return b;
-    } else if ((b & 0xE0) == 0xC0) {
-        len = 2, cp = b & 0x1F, least = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        len = 3, cp = b & 0x0F, least = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        len = 4, cp = b & 0x07, least = 0x10000;
-    }
-    if (len == 0 || pos + len > text.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(pos + i) & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
-    }
-    pos += len;
-    return cp;
-}
-
 Cp437Text utf8_to_cp437(std::string_view text, Conversion how) {
     Cp437Text out;
     out.text.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t at = pos;
-        const char32_t c = next_utf8(text, pos);
+        const char32_t c = con::next_utf8(text, pos);
         if (const int b = con::unicode_to_cp437(c); b >= 0) {
             out.text += static_cast<char>(b);
             continue;
@@ -68,7 +35,7 @@ Cp437Text utf8_to_cp437(std::string_view text, Conversion how) {
         }
         out.unfit = line_break                      ? Cp437Text::kLineBreak
                     : c == 0xFFFD && pos - at == 1  ? Cp437Text::kInvalid
-                    : c < 0x20 || c == 0x7F         ? Cp437Text::kControl
+                    : c < 0x20 || (c >= 0x7F && c <= 0x9F) ? Cp437Text::kControl
                                                     : Cp437Text::kLacking;
         out.character = text.substr(at, pos - at);
         break;
@@ -80,7 +47,7 @@ bool looks_like_utf8(std::string_view bytes) {
     bool multi = false;
     for (std::size_t pos = 0; pos < bytes.size();) {
         const std::size_t at = pos;
-        const char32_t c = next_utf8(bytes, pos);
+        const char32_t c = con::next_utf8(bytes, pos);
         if (pos - at > 1) multi = true;
         else if (c == 0xFFFD) return false;
     }
@@ -91,11 +58,11 @@ void append_json_string(std::string& out, std::string_view text) {
     out += '"';
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t at = pos;
-        const char32_t c = next_utf8(text, pos);
+        const char32_t c = con::next_utf8(text, pos);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20) {
+        } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {  // the C1 and DEL too, for terminals
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
             out += buf;

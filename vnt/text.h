@@ -13,9 +13,6 @@ namespace vnt {
 // checker's texts end.
 std::string cp437_to_utf8(std::string_view bytes);
 
-// The next character of UTF-8 text from `pos` (advanced past it); a byte
-// that starts no valid sequence is U+FFFD and one byte long.
-char32_t next_utf8(std::string_view text, std::size_t& pos);
 
 // UTF-8 text as code page 437 for the file, whose texts hold printable ASCII
 // and the glyphs 128 to 255. kLossy makes a line break or a tab a blank and
@@ -35,7 +32,8 @@ Cp437Text utf8_to_cp437(std::string_view text, Conversion how);
 bool looks_like_utf8(std::string_view bytes);
 
 // `text` (UTF-8; invalid bytes become U+FFFD) as a JSON string, quotes
-// included, appended to `out`.
+// included, appended to `out`: every control character (C0, DEL, C1) as
+// \uXXXX, so that none reaches a terminal.
 void append_json_string(std::string& out, std::string_view text);
 
 }  // namespace vnt

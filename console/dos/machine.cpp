@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/dos/date_text.h"
+#include "console/dos/drive_letter.h"
 #include "console/dos/dos_internal.h"
 
 namespace dos {
@@ -76,11 +77,7 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 }
 
 int drive_letter(std::string_view text) {
-    if (text.size() != 1) return -1;
-    const char c = text[0];
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a';
-    return -1;
+    return text.size() == 1 ? drive_of_letter(text[0]).value_or(-1) : -1;
 }
 
 // A decimal number without sign; false when empty, not digits or too large.

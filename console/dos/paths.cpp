@@ -31,6 +31,7 @@
 #include <climits>
 
 #include "console/dos/dos_internal.h"
+#include "console/dos/drive_letter.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
 
@@ -391,10 +392,10 @@ std::optional<Place> locate(std::string_view dos_path) {
     const Machine& m = machine();
     int drive_no = m.current;
     std::string_view rest = dos_path;
-    if (dos_path.size() >= 2 && dos_path[1] == ':') {
-        const char letter = upper(std::string(dos_path.substr(0, 1)))[0];
-        if (letter < 'A' || letter > 'Z') return std::nullopt;
-        drive_no = letter - 'A';
+    if (has_drive_part(dos_path)) {
+        const std::optional<int> named = drive_of_letter(dos_path[0]);
+        if (!named) return std::nullopt;
+        drive_no = *named;
         rest = dos_path.substr(2);
     }
     const Drive* drive = mounted_drive(drive_no);

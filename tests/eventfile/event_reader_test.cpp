@@ -8,8 +8,8 @@
 
 #include "eventfile/event_reader.h"
 #include "eventfile/event_walk.h"
-#include "memory_source.h"
-#include "reference_reader.h"
+#include "eventfile/text_source.h"
+#include "eventfile/reference_reader.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ constexpr std::size_t kSmallPieces = 5, kWholeBuffers = std::string::npos;
 
 Read read_file(const std::string& data, std::size_t capacity = 1000,
                std::size_t piece = kSmallPieces) {
-    MemorySource src(data, piece);
+    eventfile::TextSource src(data, piece);
     LineReader in(src);
     Collect sink(capacity);
     Read r;
@@ -249,7 +249,7 @@ TEST(BlockReader, MatchesAPlainReadingOfRandomFiles) {
     for (int round = 0; round < 12; ++round) {
         const std::string file = random_file(rng, 4000);
         const std::size_t capacity = round % 4 == 3 ? 1 + rng() % 50 : 1000000;
-        const std::vector<std::string> expected = reference::entries(file, capacity);
+        const std::vector<std::string> expected = eventfile::reference::entries(file, capacity);
         ASSERT_GE(expected.size(), std::min<std::size_t>(capacity, 3000)) << "round " << round;
         for (const std::size_t piece : {kWholeBuffers, kSmallPieces, std::size_t{4093}})
             ASSERT_EQ(read_file(file, capacity, piece).entries, expected)
@@ -265,7 +265,7 @@ TEST(BlockReader, AnEndAtAnyByteOfTheLastBlocks) {
     ASSERT_GT(file.size(), eventfile::LineReader::kBufferSize);
     for (std::size_t cut = 0; cut < 80; ++cut) {
         const std::string shorter = file.substr(0, file.size() - cut);
-        const std::vector<std::string> expected = reference::entries(shorter);
+        const std::vector<std::string> expected = eventfile::reference::entries(shorter);
         for (const std::size_t piece : {kWholeBuffers, std::size_t{4093}})
             ASSERT_EQ(read_file(shorter, 1000000, piece).entries, expected)
                 << "cut by " << cut << ", pieces of " << piece;
@@ -291,7 +291,7 @@ public:
     }
     void entry(const eventfile::Occurrence& e, long) override {
         if (entries.size() < capacity_ || !full_before_block_)
-            entries.push_back(reference::entry_text(std::string(e.name()), std::string(e.note()),
+            entries.push_back(eventfile::reference::entry_text(std::string(e.name()), std::string(e.note()),
                                                     e.month, e.day, e.year));
     }
     bool full() const override {
@@ -312,10 +312,10 @@ TEST(EventWalk, GivesTheReadersEntriesAndEveryReadInPlace) {
     for (int round = 0; round < 8; ++round) {
         const std::string file = random_file(rng, 3000);
         const std::size_t capacity = round % 4 == 3 ? 1 + rng() % 50 : kUnlimited;
-        MemorySource src(file, 4093);
+        eventfile::TextSource src(file, 4093);
         Walk walk(file, capacity);
         const eventfile::WalkResult r = eventfile::walk_event_file(src, walk);
-        std::vector<std::string> expected = reference::entries(file, capacity);
+        std::vector<std::string> expected = eventfile::reference::entries(file, capacity);
         if (capacity < kUnlimited) {
             // The walk hands on the rest of the block that reaches the
             // capacity, as the reader hands it to a full sink; the

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "eventfile/line_reader.h"
-#include "memory_source.h"
+#include "eventfile/text_source.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using eventfile::LineReader;
 // Reads lines with the given read sizes until one fails; the lines read.
 std::vector<std::string> read_all(const std::string& data, std::size_t size, std::size_t piece,
                                   bool* eof_after_last = nullptr) {
-    MemorySource src(data, piece);
+    eventfile::TextSource src(data, piece);
     LineReader in(src);
     std::vector<std::string> lines;
     for (std::string_view line; !(line = in.read_line(size)).empty();) {
@@ -47,7 +47,7 @@ TEST(LineReader, EndOfFileOnceEveryByteIsTaken) {
         EXPECT_TRUE(eof);
         read_all("one\ntwo\n", 19, piece, &eof);
         EXPECT_TRUE(eof);
-        MemorySource src("one\ntwo\n", piece);
+        eventfile::TextSource src("one\ntwo\n", piece);
         LineReader in(src);
         EXPECT_FALSE(in.at_eof());
         EXPECT_EQ(in.read_line(19), "one\n");
@@ -72,7 +72,7 @@ TEST(LineCursor, TakesSeveralLinesAtOnceOrNone) {
         {std::string(58, 'x') + "\n1\n2\n", true},           // ... or just within them
     };
     for (const auto& c : cases) {
-        MemorySource src(c.data);
+        eventfile::TextSource src(c.data);
         LineReader in(src);
         in.keep_ahead(LineReader::kMaxSpan);
         LineCursor cur = in.cursor();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "eventfile/event_reader.h"
@@ -81,6 +83,93 @@ TEST(NumberLines, WordWiseConversionMatchesTheGeneralOne) {
         ASSERT_EQ(eventfile::detail::number_value(view), eventfile::decimal16(view))
             << '"' << line << '"';
     });
+}
+
+// The grammar with its places, against the C library's own conversion
+// (strtoll in the C locale: the same white space, sign and digits, the text
+// ending at a zero byte) on every short text over the tempting bytes and
+// the other white space: the value, where the digits end, and whether text
+// follows them. Fed in two pieces at every split, the scan reads the same.
+TEST(NumberGrammar, AgreesWithTheCLibraryAndReadsTheSameInPieces) {
+    const char bytes[] = {'0', '7', '9', '/', ':', '\xB9', ' ', '\t', '\v', '\f', '\r', '+', '-', 'x', '\0'};
+    std::string text;
+    long checked = 0;
+    const auto each = [&](const auto& self) -> void {
+        const eventfile::NumberReading r = eventfile::read_number(text);
+        const std::string c_text = text.substr(0, text.find('\0'));  // the C library's text ends at a zero byte too
+        char* past = nullptr;
+        const long long c_value = std::strtoll(c_text.c_str(), &past, 10);
+        const auto c_past = static_cast<std::size_t>(past - c_text.c_str());
+        const std::string shown = "\"" + text + "\" (" + std::to_string(text.size()) + " bytes)";
+        ASSERT_EQ(r.full, c_value) << shown;
+        ASSERT_EQ(r.value, eventfile::decimal16(text)) << shown;
+        ASSERT_EQ(r.end, c_text.size()) << shown;
+        ASSERT_EQ(r.has_digits(), c_past != 0) << shown;
+        if (r.has_digits()) {
+            ASSERT_EQ(r.past_digits, c_past) << shown;
+            ASSERT_EQ(r.negative, c_text.find('-') < r.first_digit) << shown;
+        }
+        bool after = false;
+        for (std::size_t i = r.past_digits; i < c_text.size(); ++i)
+            after = after || std::strchr(" \t\n\v\f\r", c_text[i]) == nullptr;
+        ASSERT_EQ(r.text_after, after) << shown;
+        for (std::size_t cut = 0; cut <= text.size() && text.size() <= 4; ++cut) {
+            eventfile::NumberScan scan;
+            scan.feed(std::string_view(text).substr(0, cut));
+            scan.feed(std::string_view(text).substr(cut));
+            const eventfile::NumberReading p = scan.reading();
+            ASSERT_TRUE(p.value == r.value && p.full == r.full && p.first_digit == r.first_digit &&
+                        p.past_digits == r.past_digits && p.end == r.end && p.text_after == r.text_after)
+                << shown << " cut at " << cut;
+        }
+        ++checked;
+        if (text.size() == 5) return;
+        for (const char c : bytes) {
+            text.push_back(c);
+            self(self);
+            text.pop_back();
+        }
+    };
+    each(each);
+    EXPECT_GT(checked, 700000);
+}
+
+TEST(NumberGrammar, WhereThePartsLie) {
+    const struct {
+        std::string text;
+        int16_t value;
+        std::size_t first, past, end;
+        bool after, alone;
+    } cases[] = {
+        {"", 0, 0, 0, 0, false, false},
+        {"  \t", 0, 3, 3, 3, false, false},
+        {"\f3", 3, 1, 2, 2, false, true},
+        {" -12 \r", -12, 2, 4, 6, false, true},
+        {"+ 5", 0, 1, 1, 3, true, false},
+        {"12th", 12, 0, 2, 4, true, false},
+        {"May", 0, 0, 0, 3, true, false},
+        {std::string("12\0x", 4), 12, 0, 2, 2, false, true},  // the zero byte ends the text
+        {std::string("\0" "5", 2), 0, 0, 0, 0, false, false},
+        {"70000", 4464, 0, 5, 5, false, true},
+        {"1 2", 1, 0, 1, 3, true, false},
+    };
+    for (const auto& c : cases) {
+        const eventfile::NumberReading r = eventfile::read_number(c.text);
+        EXPECT_EQ(r.value, c.value) << c.text;
+        EXPECT_EQ(r.first_digit, c.first) << c.text;
+        EXPECT_EQ(r.past_digits, c.past) << c.text;
+        EXPECT_EQ(r.end, c.end) << c.text;
+        EXPECT_EQ(r.text_after, c.after) << c.text;
+        EXPECT_EQ(r.number_alone(), c.alone) << c.text;
+    }
+    // Once text has come, no byte makes the line a number alone again.
+    eventfile::NumberScan scan;
+    scan.feed(" 12");
+    EXPECT_FALSE(scan.never_alone());
+    scan.feed(" x");
+    EXPECT_TRUE(scan.never_alone());
+    scan.feed(" 3");
+    EXPECT_FALSE(scan.reading().number_alone());
 }
 
 TEST(NumberLines, ThreeLinesTakenTogetherMatchTheGeneralConversion) {

@@ -7,7 +7,7 @@
 
 #include "eventfile/event_reader.h"
 #include "eventfile/writer.h"
-#include "memory_source.h"
+#include "eventfile/text_source.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST(Writer, WhatItWritesReadsBackAsWritten) {
                           std::to_string(e.year));
         }
     } sink;
-    MemorySource src(file, 7);
+    eventfile::TextSource src(file, 7);
     eventfile::LineReader in(src);
     ASSERT_TRUE(eventfile::identifier_ok(in));
     eventfile::read_blocks_into(in, sink);

@@ -14,7 +14,6 @@
 
 #include "harness/child_process.h"
 #include "harness/files.h"
-#include "harness/snapshot_parse.h"
 #include "harness/temp_tree.h"
 
 namespace harness {
@@ -114,7 +113,7 @@ Result run(const std::string& program, const Options& options) {
     r.exit_code = wait_with_deadline(pid, &timed_out);
     r.err = read_file(err);
     if (timed_out) r.err += "\n[harness: the program did not end within the deadline]\n";
-    parse_snapshots(read_file(snap), &r.waits, &r.final);
+    con::parse_snapshots(read_file(snap), &r.waits, &r.final);
     return r;
 }
 

@@ -6,28 +6,16 @@
 // tests/README.md for both formats.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "console/snapshot_read.h"
+
 namespace harness {
 
-struct Screen {
-    std::array<std::string, 25> text;                 // UTF-8, 80 glyphs a row
-    std::array<std::array<uint8_t, 80>, 25> attr{};   // attribute per cell
-    int cur_x = 1, cur_y = 1;                         // screen column and row
-    std::string program;                              // who was waiting
-
-    // Row r (1-based) with trailing blanks removed.
-    std::string row(int r) const;
-    // Rows first..last joined with "\n", each with trailing blanks removed.
-    std::string rows(int first, int last) const;
-    uint8_t at(int col, int row) const { return attr[row - 1][col - 1]; }
-    // All 25 rows, trailing blanks removed, for failure messages.
-    std::string dump() const;
-};
+// A screen as the snapshot records give it back (console/snapshot_read.h).
+using Screen = con::SnapshotScreen;
 
 struct Options {
     std::vector<std::string> args;

@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 #include "harness/child_process.h"
-#include "harness/snapshot_parse.h"
+#include "console/snapshot_read.h"
 
 namespace harness {
 
@@ -163,7 +163,7 @@ Screen Pty::waited_screen() const {
     key_waits();
     std::vector<Screen> waits;
     Screen end;
-    parse_snapshots(last_wait_, &waits, &end);
+    con::parse_snapshots(last_wait_, &waits, &end);
     return waits.empty() ? end : waits.back();
 }
 

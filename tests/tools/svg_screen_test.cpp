@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "console/snapshot.h"
-#include "harness/snapshot_parse.h"
+#include "console/snapshot_read.h"
 #include "tools/svg_screen.h"
 #include "tools/utf8_glyphs.h"
 
 namespace {
 
-harness::Screen blank_screen() {
-    harness::Screen s;
+con::SnapshotScreen blank_screen() {
+    con::SnapshotScreen s;
     for (auto& row : s.text) row.assign(80, ' ');
     for (auto& row : s.attr) row.fill(0x07);
     s.cur_x = s.cur_y = 0;
     return s;
 }
 
-std::string svg_of(const harness::Screen& s) {
+std::string svg_of(const con::SnapshotScreen& s) {
     std::string svg;
     EXPECT_TRUE(shots::to_svg(s, "test", &svg));
     return svg;
@@ -48,7 +48,7 @@ TEST(SvgScreen, CellColoursFollowTheAttribute) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.attr));
-        harness::Screen s = blank_screen();
+        con::SnapshotScreen s = blank_screen();
         s.text[1][2] = 'X';  // column 3, row 2
         s.attr[1][2] = c.attr;
         std::string svg = svg_of(s);
@@ -66,7 +66,7 @@ TEST(SvgScreen, CellColoursFollowTheAttribute) {
 }
 
 TEST(SvgScreen, GlyphsStandOnTheCellGrid) {
-    harness::Screen s = blank_screen();
+    con::SnapshotScreen s = blank_screen();
     s.text[0] = "AB CD \xE2\x95\x90\xE2\x95\x90x<&>";  // "═" is one column
     s.text[0].append(80 - 13, ' ');
     s.attr[0][1] = 0x0E;  // B in yellow: a run of its own
@@ -81,7 +81,7 @@ TEST(SvgScreen, GlyphsStandOnTheCellGrid) {
 }
 
 TEST(SvgScreen, CursorIsABarUnderItsCell) {
-    harness::Screen s = blank_screen();
+    con::SnapshotScreen s = blank_screen();
     s.cur_x = 5;
     s.cur_y = 25;
     s.attr[24][4] = 0x1E;
@@ -93,7 +93,7 @@ TEST(SvgScreen, CursorIsABarUnderItsCell) {
 }
 
 TEST(SvgScreen, RefusesARowThatIsNotUtf8) {
-    harness::Screen s = blank_screen();
+    con::SnapshotScreen s = blank_screen();
     s.text[3] = "abc\xE2\x95";
     std::string svg = "untouched";
     EXPECT_FALSE(shots::to_svg(s, "test", &svg));
@@ -127,9 +127,9 @@ TEST(SvgScreen, DrawsTheConsolesSnapshotRecord) {
     cells.cur_y = 3;
     std::string records = con::snapshot_record(cells, "wait", "duewatch") +
                           con::snapshot_record(cells, "end", "duewatch");
-    std::vector<harness::Screen> waits;
-    harness::Screen end;
-    harness::parse_snapshots(records, &waits, &end);
+    std::vector<con::SnapshotScreen> waits;
+    con::SnapshotScreen end;
+    con::parse_snapshots(records, &waits, &end);
     ASSERT_EQ(waits.size(), 1u);
     std::string svg = svg_of(waits[0]);
     EXPECT_TRUE(has(svg, "<rect x=\"20\" y=\"0\" width=\"40\" height=\"20\" fill=\"#AAAAAA\"/>"))

@@ -80,14 +80,31 @@ TEST(VntCheck, LineEndsAndTheIdentifier) {
         {"watchdue data file\r\n**END**\r\n", {"1: the case of its letters counts"}},
         {"WATCHDUE data file\r\r\n**END**\r\n", {"1: must end with exactly one CR and LF"}},
         {"WATCHDUE data file", {"1: the first line has no line end"}},
+        {"WATCHDUE data file\r", {"1: the first line has no line end"}},
         {"BEGIN:VCALENDAR\r\n", {"1: this is not an event data file"}},
+        // The exact fault of a first line that is nearly right.
+        {"WATCHDUE data file \r\n**END**\r\n",
+         {"1: the first line has a blank after \"WATCHDUE data file\": the checker refuses the file; "
+          "the line must be exactly \"WATCHDUE data file\""}},
+        {"WATCHDUE data file\t \n**END**\n", {"1: the first line has white space after"}},
+        {"WATCHDUE data file  ", {"1: the first line has blanks after"}},
+        {" WATCHDUE data file\r\n**END**\r\n", {"1: the first line has a blank before \"WATCHDUE data file\""}},
+        {"WATCHDUE data file v2\r\n**END**\r\n", {"1: the first line has text after \"WATCHDUE data file\""}},
+        {"WATCHDUE data file\rDentist\rCheck-up\r3\r14\r2027\r-\r**END**\r",
+         {"1: line ends are CR alone, not CR LF: the checker refuses the file",
+          "1: sed -i 's/\\r/\\r\\n/g' f.vnt (the findings below are for the converted file)"}},
     };
     for (const auto& c : cases) {
         const auto got = findings(c.data);
         for (const std::string& e : c.expected) EXPECT_TRUE(has(got, e)) << e << "\n" << show(got);
     }
-    // After the conversion the rest is sound: the LF file has the one finding.
+    // After the conversion the rest is sound: the LF file and the CR file
+    // have the one finding; what the conversion leaves wrong is found.
     EXPECT_EQ(findings("WATCHDUE data file\nDentist\nCheck-up\n3\n14\n2027\n-\n**END**\n").size(), 1u);
+    EXPECT_EQ(findings("WATCHDUE data file\rDentist\rCheck-up\r3\r14\r2027\r-\r**END**\r").size(), 1u);
+    const auto cr = findings("WATCHDUE data file\rDentist\rx\r13\r14\r0\r-\r**END**\r");
+    EXPECT_EQ(cr.size(), 2u) << show(cr);
+    EXPECT_TRUE(has(cr, "3: month 13 is outside 1-12")) << show(cr);
     // The sed line names the file as one word that sed takes for no option.
     Scratch dir;
     for (const char* name : {"-lf.vnt", "Anna's.vnt"}) dir.write(name, "WATCHDUE data file\n**END**\n");
@@ -111,18 +128,26 @@ TEST(VntCheck, LinesNumbersAndDates) {
         {"N\r\n" + entry("x", "5", "12th", "0") + "-\r\n", "5: text after the digits in the day line \"12th\""},
         {"N\r\n" + entry("x", "\f5", "\v12th", "0") + "-\r\n", "5: text after the digits in the day line"},
         {"N\r\n" + entry("x", "5", "1", "67563") + "-\r\n", "6: the year 67563 does not fit the checker's 16 bits: it keeps 2027"},
-        {"N\r\n" + entry("x", "13", "1", "0") + "-\r\n", "4: month 13 is outside 1-12: the checker never lists this entry"},
-        {"N\r\n" + entry("x", "0", "15", "0") + "-\r\n", "4: month 0 is outside 1-12: the checker counts the day from 1 January"},
+        // What is said of an entry as a whole names its first line, the note.
+        {"N\r\n" + entry("x", "13", "1", "0") + "-\r\n", "3: month 13 is outside 1-12: the checker never lists this entry"},
+        {"N\r\n" + entry("x", "0", "15", "0") + "-\r\n", "3: month 0 is outside 1-12: the checker counts the day from 1 January"},
         {"N\r\n" + entry("x", "2", "30", "0") + "-\r\n",
-         "5: day 30 is past the end of February: the checker counts on to 2 March (1 March in leap years)"},
-        {"N\r\n" + entry("x", "4", "31", "2027") + "-\r\n", "5: day 31 is past the end of April 2027: the checker counts on to 1 May 2027"},
-        {"N\r\n" + entry("x", "2", "29", "2027") + "-\r\n", "5: day 29 is past the end of February 2027: the checker counts on to 1 March 2027"},
-        {"N\r\n" + entry("x", "12", "32", "0") + "-\r\n", "5: the checker counts on to 1 January of the next year"},
+         "3: day 30 is past the end of February: the checker counts on to 2 March (1 March in a leap "
+         "year; the year that decides is this year until that day has passed, then the next)"},
+        {"N\r\n" + entry("x", "4", "31", "2027") + "-\r\n", "3: day 31 is past the end of April 2027: the checker counts on to 1 May 2027"},
+        {"N\r\n" + entry("x", "2", "29", "2027") + "-\r\n", "3: day 29 is past the end of February 2027: the checker counts on to 1 March 2027"},
+        {"N\r\n" + entry("x", "12", "32", "0") + "-\r\n", "3: the checker counts on to 1 January of the next year"},
         {"N\r\n" + entry("x", "3", "0", "0") + "-\r\n",
-         "5: day 0 is before the first of March: the checker counts back to 28 February (29 February in leap years)"},
-        {"N\r\n" + entry("x", "5", "1", "91") + "-\r\n", "6: year 91 is neither 0 nor four digits"},
+         "3: day 0 is before the first of March: the checker counts back to 28 February (29 February in a leap year; "},
+        {"N\r\n" + entry("x", "5", "1", "91") + "-\r\n", "3: year 91 is neither 0 nor four digits"},
         {"N\r\n" + entry("x", "5", "1", "0").insert(1, std::string(1, '\0')) + "-\r\n", "3: a zero byte in the note line"},
         {"N\r\n" + entry("M\xC3\xBCller", "5", "1", "0") + "-\r\n", "3: the note is written in UTF-8"},
+        // 39 characters of UTF-8 in 42 bytes: too long in bytes, and said so.
+        {"Gr\xC3\xBC\xC3\x9F\xC3\xA9 " + std::string(33, 'x') + "\r\n" + entry("x", "1", "1", "0") + "-\r\n",
+         "2: name line longer than 40 characters as the checker counts them: it is written in UTF-8, "
+         "39 characters in 42 bytes, and the checker reads at most 42 bytes of it, line end included, "
+         "and the lines after it out of step (what it misreads from here on is not reported); convert "
+         "the file with iconv -f UTF-8 -t CP437"},
     };
     for (const auto& c : cases) {
         const auto got = findings(kId + c.body + "**END**\r\n");

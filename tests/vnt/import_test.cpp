@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "eventfile/event_reader.h"
+#include "eventfile/text_source.h"
 #include "console/cp437.h"
 #include "harness/files.h"
-#include "vnt/files.h"
 #include "vnt/ical_import.h"
 #include "vnt/libical_use.h"
 #include "vnt_run.h"
@@ -42,7 +42,7 @@ public:
 // "date<TAB>name<TAB>note" lines: each dated entry on its date, each entry of
 // year 0 on its day in every year of the range.
 std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_month_day from, year_month_day to) {
-    vnt::TextSource src(vnt_text);
+    eventfile::TextSource src(vnt_text);
     eventfile::LineReader in(src);
     EXPECT_TRUE(eventfile::identifier_ok(in));
     Collect c;

@@ -1,8 +1,36 @@
-#include "harness/snapshot_parse.h"
+#include "console/snapshot_read.h"
 
+#include <cstdio>
 #include <sstream>
 
-namespace harness {
+namespace con {
+
+std::string SnapshotScreen::row(int r) const {
+    if (r < 1 || r > 25) return {};
+    const std::string& t = text[static_cast<size_t>(r - 1)];
+    size_t end = t.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : t.substr(0, end + 1);
+}
+
+std::string SnapshotScreen::rows(int first, int last) const {
+    std::string out;
+    for (int r = first; r <= last; ++r) {
+        if (r > first) out += '\n';
+        out += row(r);
+    }
+    return out;
+}
+
+std::string SnapshotScreen::dump() const {
+    std::string out = "program " + program + ", cursor " + std::to_string(cur_x) + "," +
+                      std::to_string(cur_y) + "\n";
+    for (int r = 1; r <= 25; ++r) {
+        char num[8];
+        std::snprintf(num, sizeof num, "%2d|", r);
+        out += num + row(r) + "\n";
+    }
+    return out;
+}
 
 namespace {
 
@@ -13,8 +41,8 @@ int hex_digit(char c) {
     return 0;
 }
 
-Screen blank_screen() {
-    Screen s;
+SnapshotScreen blank_screen() {
+    SnapshotScreen s;
     for (auto& row : s.text) row.assign(80, ' ');
     for (auto& row : s.attr) row.fill(0x07);
     return s;
@@ -22,11 +50,12 @@ Screen blank_screen() {
 
 }  // namespace
 
-void parse_snapshots(const std::string& text, std::vector<Screen>* waits, Screen* final) {
+void parse_snapshots(const std::string& text, std::vector<SnapshotScreen>* waits,
+                     SnapshotScreen* final) {
     *final = blank_screen();
     std::istringstream in(text);
     std::string line;
-    Screen cur;
+    SnapshotScreen cur;
     std::string kind;
     int t_row = 0, a_row = 0;
     bool inside = false;
@@ -60,4 +89,4 @@ void parse_snapshots(const std::string& text, std::vector<Screen>* waits, Screen
     }
 }
 
-}  // namespace harness
+}  // namespace con

@@ -1,16 +1,19 @@
 // A plain reading of an event data file, one line at a time and one byte at
-// a time, as the format is described: the reference the reader's fast paths
-// are checked against. Entries come out as "name|note|month|day|year".
+// a time, straight from the format's description: the reference that the
+// readers' fast paths are checked against by the tests and the fuzz targets.
+// No program reads with it. Entries come out as "name|note|month|day|year".
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "eventfile/format.h"
 #include "eventfile/number.h"
 
-namespace reference {
+namespace eventfile::reference {
 
 inline std::string stripped(std::string line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -41,25 +44,25 @@ inline std::vector<std::string> entries(std::string_view data, std::size_t capac
     // Up to a zero byte, as the texts end there.
     const auto text = [](const std::string& s) { return std::string(s.c_str()); };
     const auto has_marker = [&](const std::string& line) {
-        return text(line).find("**END**") != std::string::npos;
+        return text(line).find(kEndMarker) != std::string::npos;
     };
 
     std::vector<std::string> out;
-    if (read(59) != "WATCHDUE data file\r\n") return out;
+    if (read(kIdentifierRead) != kIdentifier) return out;
     while (pos < data.size() && out.size() < capacity) {
-        const std::string name = read(42);
+        const std::string name = read(kNameRead);
         if (name.empty() || has_marker(name)) break;
-        for (int i = 0; i < 9; ++i) {
-            const std::string note = read(52);
-            if (note.empty() || note[0] == '-') break;
-            const std::string month = read(19), day = read(19), year = read(19);
+        for (int i = 0; i < kEntriesPerBlock; ++i) {
+            const std::string note = read(kNoteRead);
+            if (note.empty() || note[0] == kBlockEnd) break;
+            const std::string month = read(kNumberRead), day = read(kNumberRead), year = read(kNumberRead);
             if (year.empty()) return out;  // cut short by the end of the file
             if (out.size() < capacity)
-                out.push_back(entry_text(stripped(name), stripped(note), eventfile::decimal16(month),
-                                         eventfile::decimal16(day), eventfile::decimal16(year)));
+                out.push_back(entry_text(stripped(name), stripped(note), decimal16(month),
+                                         decimal16(day), decimal16(year)));
         }
     }
     return out;
 }
 
-}  // namespace reference
+}  // namespace eventfile::reference
