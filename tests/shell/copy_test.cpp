@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "harness/subreaper_guard.h"
 #include "harness/temp_tree.h"
 #include "scripted_host.h"
 #include "console/signals.h"
@@ -91,6 +92,8 @@ protected:
         return names;
     }
 
+    // COPY polls for a break, which sets up the console in this process.
+    harness::SubreaperGuard subreaper;
     TempTree tree;
     ScriptedHost host;
 };
