@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "harness/child_process.h"
 
@@ -44,7 +45,10 @@ void as_unprivileged_child(const fs::path& tree, const std::function<void()>& bo
     uid_t uid = geteuid();
     gid_t gid = getegid();
     if (uid == 0) {
-        const passwd* nobody = getpwnam("nobody");
+        passwd entry{};
+        passwd* nobody = nullptr;
+        std::vector<char> buf(16384);
+        ASSERT_EQ(getpwnam_r("nobody", &entry, buf.data(), buf.size(), &nobody), 0);
         ASSERT_NE(nobody, nullptr) << "no user nobody";
         uid = nobody->pw_uid;
         gid = nobody->pw_gid;
