@@ -6,13 +6,15 @@ CMAKE   ?= cmake
 BENCH   ?= build-bench
 FUZZ    ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# How many fuzz targets run at once; empty: all of them, side by side.
+FUZZ_JOBS ?=
 PREFIX  ?= /usr/local
 # Extra arguments for a configure of $(BUILD), e.g. CMAKE_ARGS=-DCMAKE_BUILD_TYPE=Debug.
 CMAKE_ARGS ?=
 # The package check before a build; DEPS=true skips it.
 DEPS    ?= tools/install-deps
 
-.PHONY: all configure test asan-test fuzz lint run install-demo install uninstall deb deb-check screenshots bench clean
+.PHONY: all configure test asan-test fuzz fuzz-merge lint run install-demo install uninstall deb deb-check screenshots bench clean
 
 # Configures $(1) with the CMake arguments $(2) unless it holds a finished
 # configuration (build.ninja). What a failed or interrupted configure left
@@ -49,13 +51,19 @@ asan-test:
 	ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
 # The fuzz targets of fuzz/ built with clang, libFuzzer, ASan and UBSan in
-# $(FUZZ)/, each run for FUZZ_SECONDS from its seed corpus; a crash fails.
-# FUZZ_SEED=N repeats the same inputs (0, the default, takes a fresh seed).
+# $(FUZZ)/, run side by side (FUZZ_JOBS at once), each for FUZZ_SECONDS from
+# its seed corpus; a crash fails. FUZZ_SEED=N repeats the same inputs (0, the
+# default, takes a fresh seed).
 fuzz:
 	@$(DEPS) ci
 	$(call configure,$(FUZZ),-DBUILD_FUZZERS=ON -DBUILD_TESTING=OFF -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	$(CMAKE) --build $(FUZZ) -j $(JOBS) --target fuzzers
-	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_SEED)
+	fuzz/run_fuzzers.sh $(FUZZ) $(FUZZ_SECONDS) $(or $(FUZZ_SEED),0) $(FUZZ_JOBS)
+
+# What the runs of make fuzz found, into the seed corpora in fuzz/corpus/: the
+# inputs that reach what no seed reaches (libFuzzer's -merge=1).
+fuzz-merge:
+	fuzz/merge_corpora.sh $(FUZZ)
 
 # clang-tidy (checks in .clang-tidy) over the programs' sources, and cppcheck
 # over every source, tests included; any finding fails.

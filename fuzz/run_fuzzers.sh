@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# run_fuzzers.sh BUILD_DIR SECONDS [SEED]: runs each fuzz target for SECONDS from its
-# seed corpus (fuzz/corpus/NAME/, never written to) into a working corpus in
-# BUILD_DIR/fuzz-corpus/NAME/, then prints one line per target: executions,
-# coverage (libFuzzer's cov:) and whether it found a crash. A crash input is
-# kept as BUILD_DIR/fuzz-crash/NAME-*; the script then fails.
+# run_fuzzers.sh BUILD_DIR SECONDS [SEED [JOBS]]: runs the fuzz targets side by
+# side, each for SECONDS, from its seed corpus (fuzz/corpus/NAME/, never
+# written to) into a working corpus in BUILD_DIR/fuzz-corpus/NAME/, at most
+# JOBS at once (all of them by default), then prints one line per target:
+# executions, coverage (libFuzzer's cov:) and whether it found a crash. A
+# crash input is kept as BUILD_DIR/fuzz-crash/NAME-*; the script then fails.
+# merge_corpora.sh takes what a long run found into the seeds.
 set -uo pipefail
 build=$(cd "${1:?build dir}" && pwd)
 seconds=${2:-60}
@@ -19,22 +21,37 @@ if [ ${#names[@]} -eq 0 ]; then
   echo "run_fuzzers.sh: no fuzz_NAME executable in $build" >&2
   exit 1
 fi
-status=0
-summary=()
+jobs=${4:-${#names[@]}}
+case "$jobs" in ''|*[!0-9]*|0) echo "run_fuzzers.sh: JOBS is a number above 0, not '$jobs'" >&2; exit 2 ;; esac
 mkdir -p "$build/fuzz-crash"
-for name in "${names[@]}"; do
-  work="$build/fuzz-corpus/$name"
-  log="$build/fuzz-$name.log"
+
+# One target; its exit status goes to BUILD_DIR/fuzz-NAME.status.
+fuzz_one() {
+  local name=$1 work="$build/fuzz-corpus/$1" log="$build/fuzz-$1.log"
   mkdir -p "$work"
+  # -timeout: an input that takes longer is a fault (the replay's bound is the same).
   "$build/fuzz_$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$build/fuzz-crash/$name-" \
       "$work" "$here/corpus/$name" >"$log" 2>&1
-  rc=$?
+  echo $? >"$build/fuzz-$name.status"
+}
+
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n; done
+  fuzz_one "$name" &
+done
+wait
+
+status=0
+summary=()
+for name in "${names[@]}"; do
+  log="$build/fuzz-$name.log"
+  rc=$(cat "$build/fuzz-$name.status" 2>/dev/null || echo '?')
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  if [ $rc -eq 0 ]; then result="no crash"; else result="CRASH (exit $rc, see $log)"; status=1; fi
+  if [ "$rc" = 0 ]; then result="no crash"; else result="CRASH (exit $rc, see $log)"; status=1; fi
   summary+=("$(printf '%-12s %12s executions   cov %6s   %s' "$name" "${execs:-?}" "${cov:-?}" "$result")")
-  [ $rc -eq 0 ] || tail -40 "$log"
+  [ "$rc" = 0 ] || tail -40 "$log"
 done
 printf '%s\n' "${summary[@]}"
 exit $status

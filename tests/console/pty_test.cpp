@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -85,14 +87,29 @@ TEST(Pty, KeySequencesOfEachTerminalFamily) {
     }
 }
 
+// The pause is short: from the Esc sent to its code on the screen takes far
+// less than the time between two keys that a person types, even on a loaded
+// machine (the quickest of five).
 TEST(Pty, LoneEscArrivesAfterAPause) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBoundMs = 200;
     harness::Pty pty(probe_path(), probe_args({"keys"}));
     ASSERT_TRUE(pty.wait_for_text("READY"));
-    pty.send("\x1b");
-    ASSERT_TRUE(pty.wait_until([&] { return pty.row_text(2) == "27"; })) << pty.screen_text();
+    std::string codes;
+    Clock::duration quickest = Clock::duration::max();
+    for (int i = 0; i < 5; ++i) {
+        codes += codes.empty() ? "27" : " 27";
+        const Clock::time_point sent = Clock::now();
+        pty.send("\x1b");
+        ASSERT_TRUE(pty.wait_until([&] { return pty.row_text(2) == codes; })) << pty.screen_text();
+        quickest = std::min(quickest, Clock::now() - sent);
+    }
+    const int quickest_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(quickest).count());
+    EXPECT_LT(quickest_ms, kBoundMs);
+    RecordProperty("quickest_ms", quickest_ms);
     pty.send("q");
     ASSERT_TRUE(pty.wait_for_text("END"));
-    EXPECT_EQ(pty.row_text(2), "27 113 END");
+    EXPECT_EQ(pty.row_text(2), codes + " 113 END");
 }
 
 TEST(Pty, CtrlCIsABreakThatEndsAProgramWithoutHandler) {

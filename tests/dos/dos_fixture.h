@@ -1,6 +1,8 @@
 // A machine of temporary drives for the DOS service tests: C: and D: are
 // fresh host folders (D: read-only), C: is current at its root. The program's
-// own machine and working directory come back afterwards.
+// own machine and working directory come back afterwards, and the process is
+// no child subreaper afterwards unless it was before (a program started
+// here sets up the console in this process).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
 #include "harness/files.h"
+#include "harness/subreaper_guard.h"
 #include "harness/temp_tree.h"
 
 namespace dos_test {
@@ -71,6 +74,7 @@ protected:
     fs::path top_, c_, d_;
 
 private:
+    harness::SubreaperGuard subreaper_;
     std::optional<harness::TempTree> tree_;
     dos::Machine saved_;
     fs::path saved_cwd_;

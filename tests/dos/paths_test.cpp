@@ -27,10 +27,14 @@ protected:
         fs::create_directory_symlink("..", c_ / "Sub" / "uplink");
         fs::create_directory_symlink(c_ / "MOXIL", c_ / "absin");
         fs::create_symlink("LOOP", c_ / "LOOP");
-        // A sibling of the drive's root whose name begins with the root's.
+        // A sibling of the drive's root whose name begins with the root's,
+        // and inside the drive what the rest of its name leads to, so that a
+        // link to the sibling taken as a place below the root finds a file.
         const fs::path sibling = top_ / "cd";
         fs::create_directory(sibling);
         write_file(sibling / "SECRET.TXT", "outside");
+        fs::create_directory(c_ / "d");
+        write_file(c_ / "d" / "SECRET.TXT", "inside");
         fs::create_directory_symlink("../cd", c_ / "tosib");
         fs::create_directory_symlink(sibling, c_ / "abssib");
         fs::create_symlink(sibling / "SECRET.TXT", c_ / "SECRET.TXT");

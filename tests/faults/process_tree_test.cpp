@@ -8,7 +8,6 @@
 // the terminal's session does the owner's work.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -41,12 +40,10 @@ protected:
         return o;
     }
 
-    // The tree below the starter: the owner first.
-    static std::vector<Descendant> owner_tree() {
-        std::vector<Descendant> below_test = harness::descendants(getpid());
-        if (below_test.empty()) return {};
-        return {below_test.begin() + 1, below_test.end()};
-    }
+    // The tree below the starter that `pty` runs: the owner first. Only what
+    // this test started counts, whatever earlier tests left below the test
+    // process.
+    static std::vector<Descendant> owner_tree(const harness::Pty& pty) { return harness::descendants(pty.pid()); }
 
     // Sends `sig` to the owner alone and checks that the whole tree is gone
     // within a second, the starter is still there and the terminal is as it
@@ -89,7 +86,7 @@ TEST_P(ProcessTree, InstallerKilledDuringItsTestRunEndsTheWholeTree) {
         })) << pty.screen_text();
         pty.send(" ");
         ASSERT_TRUE(pty.wait_for_text("Press the Esc key to exit")) << pty.screen_text();
-        const std::vector<Descendant> procs = owner_tree();
+        const std::vector<Descendant> procs = owner_tree(pty);
         ASSERT_EQ(names(procs), (std::vector<std::string>{"plnsetup", "doscmd", "DUEWATCH.EXE"}))
             << ::testing::PrintToString(names(procs));
         kill_owner_and_check(pty, procs, sig);
@@ -107,7 +104,7 @@ TEST_P(ProcessTree, ForeignProgramsAndTheirDaemonsEndWithTheOwner) {
         harness::Pty pty(harness::program_path("starter"),
                          under_starter(harness::program_path("doscmd"), disks.doscmd_args({"/C", "C:\\STUBBORN"})));
         ASSERT_TRUE(pty.wait_for_text("STUBBORN READY")) << pty.screen_text();
-        const std::vector<Descendant> procs = owner_tree();
+        const std::vector<Descendant> procs = owner_tree(pty);
         // doscmd, the program, its daemon (adopted by doscmd) and the daemon's
         // parent, which has ended and waits to be reaped.
         ASSERT_EQ(procs.size(), 4u) << ::testing::PrintToString(names(procs));

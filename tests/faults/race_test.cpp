@@ -3,18 +3,28 @@
 // as fast as it can, and a plain file with a FIFO, while COPY reads through
 // the directory, writes through it and a program is started through it,
 // thousands of times each. Nothing outside is ever read, written or run,
-// nothing blocks, and no temporary file is left.
+// nothing blocks, and no temporary file is left. That each kind of operation
+// still goes through is shown without leaving it to chance: now and then the
+// thread holds, with both swaps undone, for one try of each kind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "console/dos/machine.h"
 #include "harness/files.h"
+#include "harness/subreaper_guard.h"
 #include "harness/temp_tree.h"
 #include "shell/dos_host.h"
 #include "shell/interpreter.h"
@@ -32,12 +42,82 @@ public:
     bool take_break() override { return false; }
 };
 
+// A thread that exchanges the names of each pair, one pair after the other,
+// as fast as it can until it is stopped, and holds on request with every
+// pair as it began.
+class Swapper {
+public:
+    explicit Swapper(std::vector<std::pair<fs::path, fs::path>> pairs)
+        : pairs_(std::move(pairs)), swaps_(pairs_.size(), 0) {}
+    ~Swapper() { stop(); }
+    Swapper(const Swapper&) = delete;
+    Swapper& operator=(const Swapper&) = delete;
+
+    void start() {
+        thread_ = std::thread([this] { loop(); });
+    }
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    // Returns once every pair has its first names and keeps them; false when
+    // that did not come within a minute.
+    bool hold() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        hold_wanted_ = true;
+        return changed_.wait_for(lock, std::chrono::minutes(1), [this] { return held_; });
+    }
+    void release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            hold_wanted_ = false;
+        }
+        changed_.notify_all();
+    }
+    // The exchanges made of pair `i`; read once stopped.
+    long swaps(size_t i) const { return swaps_[i]; }
+
+private:
+    void loop() {
+        std::vector<bool> swapped(pairs_.size(), false);
+        for (;;) {
+            const bool holding = hold_wanted_.load(std::memory_order_relaxed);
+            if (stop_.load(std::memory_order_relaxed)) return;
+            for (size_t i = 0; i < pairs_.size(); ++i) {
+                if (holding && !swapped[i]) continue;
+                if (renameat2(AT_FDCWD, pairs_[i].first.c_str(), AT_FDCWD, pairs_[i].second.c_str(),
+                              RENAME_EXCHANGE) == 0) {
+                    swapped[i] = !swapped[i];
+                    ++swaps_[i];
+                }
+            }
+            if (holding && std::find(swapped.begin(), swapped.end(), true) == swapped.end()) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                held_ = true;
+                changed_.notify_all();
+                changed_.wait(lock, [this] { return !hold_wanted_ || stop_; });
+                held_ = false;
+            }
+        }
+    }
+
+    const std::vector<std::pair<fs::path, fs::path>> pairs_;
+    std::vector<long> swaps_;  // the thread's own until it is joined
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<bool> hold_wanted_{false}, stop_{false};
+    bool held_ = false;
+};
+
 class Race : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = dos::machine();
-        c_ = tree_.dir("c");
-        outside_ = tree_.dir("outside");
         tree_.write("c/DIR/FILE.TXT", "inside");
         tree_.write("outside/FILE.TXT", "outside");
         fs::copy_file("/bin/true", c_ / "DIR" / "PROG.EXE");
@@ -57,18 +137,10 @@ protected:
         tree_.write("c/CHECK.EXE", "#!/bin/sh\nexit 42\n", fs::perms::owner_all);
         ASSERT_EQ(run("C:\\CHECK"), 42);
         fs::remove(c_ / "CHECK.EXE");
-        swapper_ = std::thread([this] {
-            const std::string dir = (c_ / "DIR").string(), link = (c_ / "LINK").string();
-            const std::string file = (c_ / "SWAP" / "F.TXT").string(), fifo = (c_ / "SWAP" / "P").string();
-            while (!stop_) {
-                if (renameat2(AT_FDCWD, dir.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE) == 0) ++swaps_;
-                renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, fifo.c_str(), RENAME_EXCHANGE);
-            }
-        });
+        swapper_.start();
     }
     void TearDown() override {
-        stop_ = true;
-        if (swapper_.joinable()) swapper_.join();
+        swapper_.stop();
         dos::machine() = saved_;
     }
 
@@ -79,63 +151,93 @@ protected:
     // The folder of the drive, whichever name it has now (the swaps stopped).
     fs::path inside_dir() const { return fs::is_symlink(c_ / "DIR") ? c_ / "LINK" : c_ / "DIR"; }
 
+    // Runs `tries` with both swaps undone and held, then lets them go on.
+    void held(int i, const std::function<void()>& tries) {
+        SCOPED_TRACE("swaps held after try " + std::to_string(i));
+        ASSERT_TRUE(swapper_.hold());
+        tries();
+        swapper_.release();
+    }
+
+    harness::SubreaperGuard subreaper_;  // the programs run here set up the console
     harness::TempTree tree_{"race-"};
-    fs::path c_, outside_;
+    const fs::path c_ = tree_.dir("c"), outside_ = tree_.dir("outside");
     QuietHost host_;
-    std::atomic<bool> stop_{false};
-    std::atomic<long> swaps_{0};
-    std::thread swapper_;
+    static constexpr size_t kDirPair = 0, kFilePair = 1;
+    Swapper swapper_{{{c_ / "DIR", c_ / "LINK"}, {c_ / "SWAP" / "F.TXT", c_ / "SWAP" / "P"}}};
 
 private:
     dos::Machine saved_;
 };
 
 TEST_F(Race, NothingOutsideTheDriveIsEverReadWrittenOrRun) {
-    int read_inside = 0, missed = 0, wrote_inside = 0, ran_inside = 0, fifo_copies = 0;
-    for (int i = 0; i < 3000; ++i) {
-        if (run("COPY C:\\DIR\\FILE.TXT C:\\OUT\\R.TXT") == 0) {
-            ASSERT_EQ(harness::read_file(c_ / "OUT" / "R.TXT"), "inside") << i;
-            ++read_inside;
-        } else {
-            ++missed;
+    constexpr int kHeldEvery = 500;  // tries at full speed between two held ones
+    // Each try: whether it went through.
+    const auto copy_out = [&](const std::string& from, const std::string& to, const std::string& want, int i) {
+        const bool went = run("COPY " + from + " C:\\OUT\\" + to) == 0;
+        if (went) {
+            EXPECT_EQ(harness::read_file(c_ / "OUT" / to), want) << i;
         }
-        fs::remove(c_ / "OUT" / "R.TXT");
-        // The source may be the FIFO when it is opened: never waited on.
-        if (run("COPY C:\\SWAP\\F.TXT C:\\OUT\\F.TXT") == 0) {
-            ASSERT_EQ(harness::read_file(c_ / "OUT" / "F.TXT"), "plain") << i;
-            ++fifo_copies;
-        }
-        fs::remove(c_ / "OUT" / "F.TXT");
-    }
-    for (int i = 0; i < 3000; ++i) {
+        fs::remove(c_ / "OUT" / to);
+        return went;
+    };
+    const auto read_dir = [&](int i) { return copy_out("C:\\DIR\\FILE.TXT", "R.TXT", "inside", i); };
+    // The source may be the FIFO when it is opened: never waited on.
+    const auto read_swapped = [&](int i) { return copy_out("C:\\SWAP\\F.TXT", "F.TXT", "plain", i); };
+    int written = 0;
+    const auto write_dir = [&](int i) {
         const std::string name = "W" + std::to_string(10000 + i).substr(1) + ".TXT";
-        if (run("COPY C:\\SRC.TXT C:\\DIR\\" + name) == 0) ++wrote_inside;
-        ASSERT_FALSE(fs::exists(outside_ / name)) << i;
-    }
-    for (int i = 0; i < 1500; ++i) {
+        const bool went = run("COPY C:\\SRC.TXT C:\\DIR\\" + name) == 0;
+        written += went;
+        EXPECT_FALSE(fs::exists(outside_ / name)) << i;
+        return went;
+    };
+    const auto run_dir = [&](int i) {
         const int status = run("C:\\DIR\\PROG");
-        ASSERT_NE(status, 42) << "the program outside ran, try " << i;
-        if (status == 0) ++ran_inside;
+        EXPECT_NE(status, 42) << "the program outside ran, try " << i;
+        return status == 0;
+    };
+
+    int read_inside = 0, fifo_copies = 0, wrote_inside = 0, ran_inside = 0, held_tries = 0;
+    for (int i = 0; i < 3000 && !HasFailure(); ++i) {
+        read_inside += read_dir(i);
+        fifo_copies += read_swapped(i);
+        if (i % kHeldEvery == kHeldEvery - 1) held(i, [&] {
+            EXPECT_TRUE(read_dir(i));
+            EXPECT_TRUE(read_swapped(i));
+            ++held_tries;
+        });
     }
-    stop_ = true;
-    swapper_.join();
-    EXPECT_GT(swaps_.load(), 0);
-    EXPECT_EQ(static_cast<int>(harness::names_below(inside_dir()).size()), 2 + wrote_inside);
-    RecordProperty("swaps", static_cast<int>(swaps_.load()));
+    int name = 0;
+    for (int i = 0; i < 3000 && !HasFailure(); ++i) {
+        wrote_inside += write_dir(name++);
+        if (i % kHeldEvery == kHeldEvery - 1) held(i, [&] {
+            EXPECT_TRUE(write_dir(name++));
+            ++held_tries;
+        });
+    }
+    for (int i = 0; i < 1500 && !HasFailure(); ++i) {
+        ran_inside += run_dir(i);
+        if (i % kHeldEvery == kHeldEvery - 1) held(i, [&] {
+            EXPECT_TRUE(run_dir(i));
+            ++held_tries;
+        });
+    }
+    swapper_.stop();
+    EXPECT_EQ(held_tries, 6 + 6 + 3);
+    EXPECT_GT(swapper_.swaps(kDirPair), 0);
+    EXPECT_GT(swapper_.swaps(kFilePair), 0);
+    EXPECT_EQ(static_cast<int>(harness::names_below(inside_dir()).size()), 2 + written);
+    // How many went through at full speed, for the record.
+    RecordProperty("swaps", static_cast<int>(swapper_.swaps(kDirPair)));
     RecordProperty("read_inside", read_inside);
-    RecordProperty("missed", missed);
+    RecordProperty("fifo_copies", fifo_copies);
     RecordProperty("wrote_inside", wrote_inside);
     RecordProperty("ran_inside", ran_inside);
-    RecordProperty("fifo_copies", fifo_copies);
-    // Each kind of operation also went through while the swaps ran.
-    EXPECT_GT(read_inside, 0);
-    EXPECT_GT(wrote_inside, 0);
-    EXPECT_GT(ran_inside, 0);
-    EXPECT_GT(fifo_copies, 0);
     EXPECT_EQ(harness::read_file(outside_ / "FILE.TXT"), "outside");
     EXPECT_EQ(harness::names_below(outside_), (std::set<std::string>{"FILE.TXT", "PROG.EXE"}));
-    for (const std::string& name : harness::names_below(c_))
-        EXPECT_NE(fs::path(name).filename().string().rfind(".doscmd", 0), 0u) << name;
+    for (const std::string& entry : harness::names_below(c_))
+        EXPECT_NE(fs::path(entry).filename().string().rfind(".doscmd", 0), 0u) << entry;
 }
 
 }  // namespace

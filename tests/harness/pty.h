@@ -73,6 +73,7 @@ public:
     // Reads until the program ends; false at the deadline.
     bool wait_exit(int deadline_ms = kDeadlineMs);
 
+    pid_t pid() const { return pid_; }  // the program started, until it is reaped
     bool exited() const { return exited_; }
     int exit_code() const { return exit_code_; }  // 128 + n after signal n
 

@@ -12,7 +12,9 @@
 #include "console/console.h"
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
+#include "harness/subreaper_guard.h"
 #include "harness/temp_tree.h"
+#include "harness/unprivileged.h"
 #include "scripted_host.h"
 #include "console/signals.h"
 #include "shell/interpreter.h"
@@ -91,6 +93,8 @@ protected:
         return names;
     }
 
+    // COPY polls for a break, which sets up the console in this process.
+    harness::SubreaperGuard subreaper;
     TempTree tree;
     ScriptedHost host;
 };
@@ -302,12 +306,18 @@ TEST_F(CopyTest, ABreakStopsTheCopyAndStaysPending) {
     EXPECT_EQ(leftovers(), std::vector<std::string>());
 }
 
+// A host directory that its owner may not write into, the copy run as that
+// owner (root writes into any directory).
 TEST_F(CopyTest, HostDirectoryThatRefusesWritesLeavesNothing) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any directory";
     fs::permissions(tree.root() / "c/MOXIL", kReadOnly | fs::perms::owner_exec);
-    EXPECT_EQ(copy("COPY A:\\READ.ME2 C:\\MOXIL"), 1);
-    EXPECT_EQ(host.out, "Access denied\n        0 file(s) copied\n");
-    EXPECT_EQ(leftovers(), std::vector<std::string>());
+    harness::as_unprivileged_child(tree.root(), [&] {
+        EXPECT_EQ(copy("COPY A:\\READ.ME2 C:\\MOXIL"), 1);
+        EXPECT_EQ(host.out, "Access denied\n        0 file(s) copied\n");
+        EXPECT_EQ(leftovers(), std::vector<std::string>());
+        // Where writing is allowed, the same user copies.
+        EXPECT_EQ(copy("COPY A:\\READ.ME2 C:\\"), 0);
+        EXPECT_EQ(tree.read("c/READ.ME2"), "release notes");
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <random>
 #include <set>
@@ -53,6 +54,20 @@ std::vector<Exported> read_export(const std::string& ics) {
     return out;
 }
 
+std::chrono::sys_days iso_day(const std::string& text) {
+    using namespace std::chrono;
+    return year_month_day{year(std::stoi(text.substr(0, 4))), month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
+                          day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
+}
+
+std::string iso(std::chrono::sys_days d) {
+    const std::chrono::year_month_day ymd{d};
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()));
+    return buf;
+}
+
 TEST(VntExport, EventsDatesAndUids) {
     Scratch dir;
     dir.write("a.vnt", vnt_file({{"Birthday", "Cake", 6, 2, 0},
@@ -95,6 +110,46 @@ TEST(VntExport, EventsDatesAndUids) {
     for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(written[i].uid, events[i].uid);
     dir.write("b.vnt", dir.read("a.vnt"));  // another file: other UIDs
     EXPECT_NE(read_export(vnt({"export", "b.vnt"}, dir.root().string()).out)[0].uid, events[0].uid);
+}
+
+// Every exported event as a calendar program takes it, read back by the
+// independent reader: it lasts its one day (it ends the next day, in the next
+// year for 31 December) and its reminder goes off that many days before it.
+TEST(VntExport, EachEventLastsItsDayAndItsReminderComesBeforeIt) {
+    Scratch dir;
+    dir.write("a.vnt", vnt_file({{"Birthday", "Cake", 6, 2, 0},
+                                 {"Leap", "", 2, 29, 0},
+                                 {"Dentist", "Check-up", 3, 14, 2027},
+                                 {"New Year's Eve", "", 12, 31, 0}}));
+    for (const int alarm : {1, 3}) {
+        SCOPED_TRACE("--alarm " + std::to_string(alarm));
+        const Outcome r = vnt({"export", "--date", "2026-06-01", "--alarm", std::to_string(alarm), "-o", "a.ics", "a.vnt"},
+                              dir.root().string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        // Lines of start, end, summary and the moments of the alarms.
+        const std::string shown = ics_occurrences({dir.path("a.ics"), "spans", "2026-06-01", "2030-12-31"});
+        int occurrences = 0;
+        for (std::size_t from = 0; from < shown.size(); ++occurrences) {
+            const std::size_t end = shown.find('\n', from);
+            const std::string line = shown.substr(from, end - from);
+            from = end + 1;
+            std::vector<std::string> fields;
+            for (std::size_t at = 0; at <= line.size();) {
+                const std::size_t tab = std::min(line.find('\t', at), line.size());
+                fields.push_back(line.substr(at, tab - at));
+                at = tab + 1;
+            }
+            ASSERT_EQ(fields.size(), 4u) << line;
+            const std::chrono::sys_days start = iso_day(fields[0]);
+            EXPECT_EQ(fields[1], iso(start + std::chrono::days(1))) << line;
+            // One alarm, on the day that many days before the event.
+            EXPECT_EQ(fields[3].size(), 19u) << line;
+            EXPECT_EQ(fields[3].substr(0, 10), iso(start - std::chrono::days(alarm))) << line;
+        }
+        // Birthday and New Year's Eve in each of the five years, Leap in four
+        // (from 1 March 2027), Dentist once.
+        EXPECT_EQ(occurrences, 15) << shown;
+    }
 }
 
 // Random entries of every kind, the exported calendar expanded by Debian's

@@ -13,6 +13,12 @@ round-trip tests of vnt export and vnt import.
       DESCRIPTION, else of LOCATION, in code page 437 ("?" for a character
       it lacks, blanks for line breaks and tabs), cut to 40 and 50
       characters, a blank put before a leading "-" and into "**END**"
+  ics_occurrences.py FILE.ics spans FROM TO
+      the occurrences starting from FROM to TO, a line each: the start, the
+      end (the day after the last day of an all-day event; an all-day event
+      without DTEND or DURATION lasts its one day), the summary, and the
+      moments its alarms go off (YYYY-MM-DDTHH:MM:SS, a blank between two;
+      an all-day event starts at midnight)
 
 Fields are separated by tabs; texts are UTF-8, as the calendar has them.
 
@@ -46,6 +52,32 @@ def file_text(text, limit):
     return data[:limit].decode("cp437")
 
 
+def one_day_unless_told(calendar):
+    # RFC 5545: a DTSTART of a date without DTEND or DURATION is one day long.
+    for event in calendar.walk("VEVENT"):
+        if "DTEND" not in event and "DURATION" not in event and not isinstance(
+                event["DTSTART"].dt, datetime.datetime):
+            event.add("DURATION", datetime.timedelta(days=1))
+
+
+def as_moment(value):
+    if isinstance(value, datetime.datetime):
+        return value
+    return datetime.datetime.combine(value, datetime.time())
+
+
+def alarm_moments(event):
+    moments = []
+    for alarm in event.walk("VALARM"):
+        trigger = alarm["TRIGGER"]
+        if isinstance(trigger.dt, datetime.timedelta):
+            related = event["DTEND"] if trigger.params.get("RELATED", "START").upper() == "END" else event["DTSTART"]
+            moments.append(as_moment(related.dt) + trigger.dt)
+        else:
+            moments.append(as_moment(trigger.dt))
+    return " ".join(m.isoformat() for m in sorted(moments))
+
+
 def occurrences(calendar, first, last):
     # A day either side: events are asked for by their span, kept by their start.
     found = recurring_ical_events.of(calendar).between(
@@ -65,6 +97,12 @@ def main():
             rows += sorted(
                 [today, start_date(e).isoformat(), str(e.get("SUMMARY", "")), str(e.get("DESCRIPTION", ""))]
                 for e in occurrences(calendar, t, t + datetime.timedelta(days=364)))
+    elif mode == "spans":
+        one_day_unless_told(calendar)
+        for e in occurrences(calendar, day(args[0]), day(args[1])):
+            rows.append([start_date(e).isoformat(), e["DTEND"].dt.isoformat(), str(e.get("SUMMARY", "")),
+                         alarm_moments(e)])
+        rows.sort()
     else:
         first, last = day(args[0]), day(args[1])
         for e in occurrences(calendar, first, last):

@@ -38,15 +38,20 @@ public:
     }
 };
 
-// The occurrences an event data file gives from `from` to `to`, as
-// "date<TAB>name<TAB>note" lines: each dated entry on its date, each entry of
-// year 0 on its day in every year of the range.
-std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_month_day from, year_month_day to) {
+// The entries of an event data file, as the checker reads them.
+std::vector<Event> entries_of(const std::string& vnt_text) {
     eventfile::TextSource src(vnt_text);
     eventfile::LineReader in(src);
     EXPECT_TRUE(eventfile::identifier_ok(in));
     Collect c;
     eventfile::read_blocks(in, c);
+    return c.got;
+}
+
+// The occurrences an event data file gives from `from` to `to`, as
+// "date<TAB>name<TAB>note" lines: each dated entry on its date, each entry of
+// year 0 on its day in every year of the range.
+std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_month_day from, year_month_day to) {
     std::multiset<std::string> out;
     const auto line = [](year_month_day d, const Event& e) {
         char buf[16];
@@ -54,7 +59,7 @@ std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_mont
                       static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
         return std::string(buf) + "\t" + e.name + "\t" + e.note;
     };
-    for (const Event& e : c.got) {
+    for (const Event& e : entries_of(vnt_text)) {
         const auto m = month(static_cast<unsigned>(e.month));
         const auto d = day(static_cast<unsigned>(e.day));
         if (e.year != 0) {
@@ -145,6 +150,40 @@ TEST(VntImport, YearlyEventsBecomeOneEntryForEveryYear) {
                               dir.root().string());
     EXPECT_NE(apple.out.find("9\r\n23\r\n2029\r\n"), std::string::npos) << apple.out;
     EXPECT_EQ(apple.out.find("9\r\n23\r\n0\r\n"), std::string::npos);
+}
+
+// A yearly event on 29 February comes in leap years only: dated entries, those
+// of the independent reader, never one of year 0, which the checker would show
+// every year (on 1 March in common years). Its neighbour on 28 February is one
+// entry for every year.
+TEST(VntImport, AYearlyLeapDayIsDatedInLeapYearsOnly) {
+    const std::string ics = calendar_path("leap_day.ics");
+    const struct {
+        const char* from;
+        const char* to;
+        int leap_days;
+    } ranges[] = {{"2027-06-01", "2028-05-31", 1}, {"2026-01-01", "2032-12-31", 2}, {"2029-01-01", "2031-12-31", 0}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(std::string(range.from) + " to " + range.to);
+        Scratch dir;
+        const Outcome r = vnt({"import", "--from", range.from, "--to", range.to, "-o", "out.vnt", ics},
+                              dir.root().string());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string written = dir.read("out.vnt");
+        EXPECT_EQ(occurrences_of(written, ymd(range.from), ymd(range.to)), python_lines(ics, range.from, range.to));
+        int leap_days = 0, every_year = 0;
+        for (const Event& e : entries_of(written)) {
+            if (e.name == "Leap-day birthday") {
+                ++leap_days;
+                EXPECT_EQ(e.month * 100 + e.day, 229) << e.year;
+                EXPECT_NE(e.year, 0) << "an entry of year 0, every year:\n" << written;
+            } else {
+                every_year += e.month == 2 && e.day == 28 && e.year == 0;
+            }
+        }
+        EXPECT_EQ(leap_days, range.leap_days) << written;
+        EXPECT_EQ(every_year, 1) << written;
+    }
 }
 
 TEST(VntImport, TextsLongRecurrencesAndStandardInput) {
