@@ -119,32 +119,38 @@ std::optional<Target> find_target(const std::string& path, std::string& why) {
         why = error_text(ENOENT);
         return std::nullopt;
     }
-    const Fd file(::open(path.c_str(), O_PATH | O_CLOEXEC));
-    if (!file) {
-        const int error = errno;
-        struct stat link {};
-        if (error == ENOENT && ::fstatat(AT_FDCWD, path.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(link.st_mode)) {
-            why = "a link to a missing file";
+    // A file replaced by another writer between the open and the look at its
+    // folder is found again: the folder then holds the new one.
+    constexpr int kTries = 100;
+    for (int i = 0; i < kTries; ++i) {
+        const Fd file(::open(path.c_str(), O_PATH | O_CLOEXEC));
+        if (!file) {
+            const int error = errno;
+            struct stat link {};
+            if (error == ENOENT && ::fstatat(AT_FDCWD, path.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(link.st_mode)) {
+                why = "a link to a missing file";
+                return std::nullopt;
+            }
+            if (error == ENOENT) return new_target(path, why);
+            why = error_text(error);
             return std::nullopt;
         }
-        if (error == ENOENT) return new_target(path, why);
-        why = error_text(error);
-        return std::nullopt;
+        Target t;
+        t.exists = true;
+        if (::fstat(file.get(), &t.st) != 0) {
+            why = error_text(errno);
+            return std::nullopt;
+        }
+        why = refusal(file, t.st);
+        if (!why.empty()) return std::nullopt;
+        if (find_folder(file, t.st, path, t)) return t;
+        // Still the file that was opened: its folder cannot be told.
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 && same_file(now, t.st)) break;
     }
-    Target t;
-    t.exists = true;
-    if (::fstat(file.get(), &t.st) != 0) {
-        why = error_text(errno);
-        return std::nullopt;
-    }
-    why = refusal(file, t.st);
-    if (!why.empty()) return std::nullopt;
-    if (!find_folder(file, t.st, path, t)) {
-        why = "cannot tell which folder holds it";
-        return std::nullopt;
-    }
-    return t;
+    why = "cannot tell which folder holds it";
+    return std::nullopt;
 }
 
 Fd open_target(const Target& t) {
