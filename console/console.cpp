@@ -16,6 +16,7 @@
 #include "console/session.h"
 #include "console/signals.h"
 #include "console/snapshot.h"
+#include "console/suspend.h"
 #include "console/terminal.h"
 #include "console/write_all.h"
 
@@ -75,6 +76,7 @@ void start(Session& s) {
     }
     s.window = new (window_storage) TextWindow(seg.screen);
     if (created) adopt_orphans();
+    set_tree_owner(created);
     install_signal_handlers();
     std::atexit(at_exit);
 }

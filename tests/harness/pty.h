@@ -55,6 +55,7 @@ public:
     // The waits for a key that the programs on the terminal have begun.
     int key_waits() const;
     void signal(int sig);               // to the program
+    pid_t pid() const { return pid_; }  // the program's process
     // A new terminal size: the pty (so the program gets SIGWINCH) and the
     // emulator both change.
     void resize(int rows, int cols);
