@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "checker/listing.h"
 #include "checker/number.h"
 #include "checker/program.h"
 #include "console/console.h"
@@ -46,7 +47,7 @@ Settings read_command_line(int argc, const char* const* argv) {
             append(s.scan, arg);
         } else {
             con::print("%s Error locating %s\r\n", kProgramName, arg);
-            dos::wait_ms(1000);
+            pause_for_message();
         }
     }
 

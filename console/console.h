@@ -43,6 +43,25 @@ struct WindowInfo {
 // operation calls it on first use, so a program may also rely on that.
 void init();
 
+// For a program that writes its screens as text when its standard output is
+// no terminal (the checker in a pipeline, into a file, from cron). When this
+// program starts a tree of its own and its standard output is neither a
+// terminal nor the console that DOSCON_CON names, the console is set up
+// without any terminal: no raw mode, nothing drawn, no key read from anywhere
+// (a wait for a key is a break that no user made), standard output shows on
+// the screen, and at the end nothing is written but the lines kept for after
+// the hand-back (after_handback), on standard error. Returns true then;
+// otherwise it sets up as init() does and returns false. Called before any
+// other operation of the console.
+bool init_listing();
+
+// In such a listing: appends the screen to standard output as text (rows
+// without trailing blanks, trailing empty rows left out, line feeds) in the
+// locale's characters (UTF-8, else the ASCII stand-ins), after an empty line
+// from the second screen on. False, with errno set, when it could not be
+// written whole.
+bool write_screen_listing();
+
 // True when a program of a tree with a screen started this one, so that
 // init() attaches to that screen instead of making one. Needs no init().
 bool started_in_tree();
@@ -105,8 +124,9 @@ void shutdown();
 
 // Keeps a line for standard error that the tree's first program writes once
 // it has handed the terminal back, so that it stays readable below the
-// prompt; without a terminal, or in a program that the tree started, it is
-// dropped (the screen is the record there).
+// prompt, or at the end of a listing (init_listing); otherwise, without a
+// terminal or in a program that the tree started, it is dropped (the screen
+// is the record there).
 void after_handback(const char* line);
 
 // A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.
