@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
     const char* out = argv[2];
     const char* file = argv[3];
     int keys[2] = {-1, -1}, output[2] = {-1, -1};
-    if (std::strcmp(in, "pipe") == 0 && pipe(keys) != 0) return 127;
+    // The keys are in the pipe before the program starts: it may end
+    // before it would have read them, and a write then would fail.
+    static const char kKeys[] = "x\n\x1b[6~\x1b\n";
+    if (std::strcmp(in, "pipe") == 0 && (pipe(keys) != 0 || !write_all(keys[1], kKeys, sizeof kKeys - 1)))
+        return 127;
     if (std::strcmp(out, "pipe") == 0 && pipe(output) != 0) return 127;
     unsetenv("DOSCON_CON");
 
@@ -61,11 +65,7 @@ int main(int argc, char** argv) {
         execv(argv[4], argv + 4);
         _exit(127);
     }
-    if (keys[0] >= 0) {
-        close(keys[0]);
-        static const char kKeys[] = "x\n\x1b[6~\x1b\n";
-        write_all(keys[1], kKeys, sizeof kKeys - 1);
-    }
+    if (keys[0] >= 0) close(keys[0]);
     if (output[0] >= 0) {
         close(output[1]);
         const int copy = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
