@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace vnt {
 namespace {
@@ -28,9 +29,13 @@ std::optional<std::string> below_home(const char* variable, const char* fallback
 
 std::optional<std::string> home_dir() {
     if (auto home = absolute_env("HOME")) return home;
-    const passwd* pw = getpwuid(getuid());
-    if (pw == nullptr || pw->pw_dir == nullptr || pw->pw_dir[0] != '/') return std::nullopt;
-    return std::string(pw->pw_dir);
+    passwd pw{};
+    passwd* found = nullptr;
+    std::vector<char> buf(16384);
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || found == nullptr ||
+        pw.pw_dir == nullptr || pw.pw_dir[0] != '/')
+        return std::nullopt;
+    return std::string(pw.pw_dir);
 }
 
 std::optional<std::string> config_home() { return below_home("XDG_CONFIG_HOME", ".config"); }

@@ -53,13 +53,11 @@ int main(int argc, char** argv) {
     const pid_t pid = fork();
     if (pid < 0) return 127;
     if (pid == 0) {
-        int in_fd = 0, out_fd = 1;
-        if (std::strcmp(in, "null") == 0) in_fd = open("/dev/null", O_RDONLY);
-        if (std::strcmp(in, "pipe") == 0) in_fd = keys[0];
-        if (std::strcmp(out, "null") == 0) out_fd = open("/dev/null", O_WRONLY);
-        if (std::strcmp(out, "file") == 0) out_fd = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (std::strcmp(out, "pipe") == 0) out_fd = output[1];
-        if (in_fd < 0 || out_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0) _exit(127);
+        if (std::strcmp(in, "null") == 0) keys[0] = open("/dev/null", O_RDONLY);
+        if (std::strcmp(out, "null") == 0) output[1] = open("/dev/null", O_WRONLY);
+        if (std::strcmp(out, "file") == 0) output[1] = open(file, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (std::strcmp(in, "tty") != 0 && (keys[0] < 0 || dup2(keys[0], 0) < 0)) _exit(127);
+        if (output[1] < 0 || dup2(output[1], 1) < 0) _exit(127);
         for (int fd : {keys[0], keys[1], output[0], output[1]})
             if (fd > 2) close(fd);
         execv(argv[4], argv + 4);
