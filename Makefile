@@ -117,11 +117,16 @@ deb:
 	cd $(BUILD) && cpack -G DEB
 
 # The package through lintian: any error or warning fails; so does a Depends
-# without library versions.
+# without library versions, and a timer's service that does not run the
+# packaged vnt from the user unit folder.
 deb-check: deb
 	lintian --fail-on error,warning $(BUILD)/duewatch_*.deb
 	@depends=$$(dpkg-deb -f $(BUILD)/duewatch_*.deb Depends); echo "Depends: $$depends"; \
 	  case "$$depends" in *'(>= '*) ;; *) echo "deb-check: Depends without versions" >&2; exit 1 ;; esac
+	@dpkg-deb --fsys-tarfile $(BUILD)/duewatch_*.deb | tar -xO ./usr/lib/systemd/user/duewatch-notify.service \
+	  | grep -qx 'ExecStart=/usr/bin/vnt notify' && \
+	  dpkg-deb -c $(BUILD)/duewatch_*.deb | grep -q ' ./usr/lib/systemd/user/duewatch-notify.timer$$' || \
+	  { echo "deb-check: the timer's units are not in /usr/lib/systemd/user, or do not run /usr/bin/vnt" >&2; exit 1; }
 
 # docs/*.svg again, from headless runs with a pinned date.
 screenshots: all

@@ -70,6 +70,12 @@ std::vector<std::string> child_environment(
             if (entry.starts_with(name + "=")) replaced = true;
         if (!replaced) env.emplace_back(entry);
     }
+    // Standard output on /dev/null counts as the screen, as in the tests'
+    // harness: the checker runs as on a terminal instead of writing its
+    // pages there as text.
+    bool con_given = false;
+    for (const auto& [name, value] : extra) con_given = con_given || name == "DOSCON_CON";
+    if (!con_given) env.emplace_back("DOSCON_CON=/dev/null");
     for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
     return env;
 }

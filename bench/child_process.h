@@ -28,7 +28,9 @@ struct ChildCost {
 };
 
 // The environment a measured program starts with: this process's, without
-// the console's own variables, so every run is a fresh process tree.
+// the console's own variables, so every run is a fresh process tree, and
+// with DOSCON_CON=/dev/null, so that standard output on /dev/null is the
+// screen.
 std::vector<std::string> child_environment(
     const std::vector<std::pair<std::string, std::string>>& extra);
 

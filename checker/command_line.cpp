@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "checker/host_file.h"
+#include "checker/listing.h"
 #include "eventfile/number.h"
 #include "checker/program.h"
 #include "console/console.h"
@@ -19,9 +21,28 @@ bool found(const char* name) {
     return dos::find_first(name, kSearchAttr, &fd) == 0;
 }
 
-void append(ScanList& list, const char* name) {
-    auto& slot = list.names[static_cast<std::size_t>(list.count++)];
-    std::memcpy(slot.data(), name, std::strlen(name) + 1);
+ScanList::Slot& append(ScanList& list, const char* name) {
+    auto& slot = list.slots[static_cast<std::size_t>(list.count++)];
+    std::memcpy(slot.name.data(), name, std::strlen(name) + 1);
+    return slot;
+}
+
+// A DOS name that the directory search finds: into the list, as typed.
+bool take_dos_name(ScanList& list, const char* name) {
+    if (std::strlen(name) > ScanList::kNameMax || !found(name)) return false;
+    append(list, name);
+    return true;
+}
+
+// A host path that names a file: into the list, opened.
+bool take_host_path(ScanList& list, const char* path) {
+    const HostFile f = open_host_file(path, ScanList::kHostPathMax);
+    if (!f.found) return false;
+    ScanList::Slot& slot = append(list, path);
+    slot.host = true;
+    slot.fd = f.fd;
+    slot.error = f.error;
+    return true;
 }
 
 int16_t window_from(std::string_view text) {
@@ -37,19 +58,21 @@ Settings read_command_line(int argc, const char* const* argv) {
 
     for (int i = 1; i < argc && s.scan.count < ScanList::kSlots; ++i) {
         const char* arg = argv[i];
-        if (arg[0] == '/') {
+        const bool host = is_host_path(arg);
+        if (!host && arg[0] == '/') {
             s.window = window_from(arg + 1);
-        } else if (std::strlen(arg) <= ScanList::kNameMax && found(arg)) {
-            append(s.scan, arg);
-        } else {
+            continue;
+        }
+        const bool taken = host ? take_host_path(s.scan, arg) : take_dos_name(s.scan, arg);
+        if (!taken) {
             con::print("%s Error locating %s\r\n", kProgramName, arg);
-            dos::wait_ms(1000);
+            pause_for_message();
         }
     }
 
     for (const char* name : kDefaultNames) {
         if (s.scan.count > 0) break;
-        if (found(name)) append(s.scan, name);
+        take_dos_name(s.scan, name);
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #include "checker/endings.h"
 
 #include "checker/keys.h"
+#include "checker/listing.h"
 #include "checker/program.h"
 #include "console/console.h"
 #include "console/dos/dos.h"
@@ -9,8 +10,12 @@ namespace checker {
 
 void continue_prompt() {
     con::print("\r\n Press any key to continue ...");
-    discard_pending_keys();
-    read_extended_key();
+    if (listing()) {
+        list_screen();
+    } else {
+        discard_pending_keys();
+        read_extended_key();
+    }
     con::place_cursor(1, con::cursor_row());
 }
 
@@ -27,7 +32,10 @@ void closing_notices() {
 void no_data_file_ending() {
     con::print("\r\n\n%s Error - could not locate any data files\r\n", kProgramName);
     con::print("\nPress any key to continue");
-    con::read_key_byte();
+    if (listing())
+        list_screen();
+    else
+        con::read_key_byte();
     con::print("\r                          \r\n");
     dos::end_program(0);
 }

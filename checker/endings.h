@@ -6,8 +6,8 @@
 
 namespace checker {
 
-// "Press any key to continue ...", a wait for one key, and the cursor back
-// at the start of the prompt's row.
+// "Press any key to continue ...", a wait for one key (in a listing, the
+// screen written out), and the cursor back at the start of the prompt's row.
 void continue_prompt();
 
 // The maker's name and postal address on one line, without a line end.

@@ -3,6 +3,7 @@
 #include "checker/due_list.h"
 #include "checker/endings.h"
 #include "checker/keys.h"
+#include "checker/listing.h"
 #include "checker/title_screen.h"
 #include "console/console.h"
 #include "console/dos/dos.h"
@@ -57,6 +58,17 @@ int next_page_start(int key, int start, int count) {
     }
 }
 
+// The key that the user presses at the page from `start`; a listing writes
+// the page and goes on as if PgDn were pressed up to the last page, then Esc.
+int page_key(int start, int count) {
+    if (listing()) {
+        list_screen();
+        return start < count - kPage ? con::key::kPgDn : con::key::kEsc;
+    }
+    discard_pending_keys();
+    return read_extended_key();
+}
+
 }  // namespace
 
 void run_pager(const eventfile::DueTable& table, int16_t today) {
@@ -66,8 +78,7 @@ void run_pager(const eventfile::DueTable& table, int16_t today) {
     for (;;) {
         if (start != shown) draw_page(table, start, today);
         shown = start;
-        discard_pending_keys();
-        start = next_page_start(read_extended_key(), start, table.count());
+        start = next_page_start(page_key(start, table.count()), start, table.count());
         if (start < 0) leave();
     }
 }

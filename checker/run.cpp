@@ -5,6 +5,7 @@
 #include "checker/due_list.h"
 #include "eventfile/due_table.h"
 #include "checker/endings.h"
+#include "checker/listing.h"
 #include "checker/scan.h"
 #include "checker/title_screen.h"
 #include "console/console.h"
@@ -13,7 +14,7 @@
 namespace checker {
 
 void run(int argc, const char* const* argv) {
-    con::init();
+    start_console();
     con::clear_window();
     con::stdout_print("\r\n");
 
@@ -23,6 +24,7 @@ void run(int argc, const char* const* argv) {
 
     const Settings settings = read_command_line(argc, argv);
     if (settings.scan.count == 0) no_data_file_ending();
+    list_paused_screen();  // the messages of the command line, before the title screen clears them
 
     const dos::Date date = dos::today();
     const eventfile::Calendar cal(static_cast<int16_t>(date.year), static_cast<int16_t>(date.month),

@@ -1,9 +1,13 @@
 #include "checker/scan.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "eventfile/fd_source.h"
+#include "checker/host_file.h"
 #include "eventfile/byte_source.h"
 #include "eventfile/event_reader.h"
 #include "eventfile/line_reader.h"
@@ -48,23 +52,47 @@ void report_refused(const char* name, const char* why) {
     con::after_handback(line.c_str());
 }
 
-void scan_file(const char* name, int16_t window, const eventfile::Calendar& cal, eventfile::DueTable& table) {
+void report_not_opened(const char* name, const char* why) {
+    report_refused(name, why);
+    con::stdout_print("\r\n\nError opening file %s\r\n", name);
+}
+
+// One file's bytes through the scan; a wrong identifier line is reported.
+void scan_opened(const char* name, eventfile::ByteSource& source, int16_t window,
+                 const eventfile::Calendar& cal, eventfile::DueTable& table) {
+    if (scan_source(source, window, cal, table)) return;
+    const std::string why = "not an event data file (its first line must be \"" +
+                            std::string(eventfile::strip_line_end(eventfile::kIdentifier)) +
+                            "\" with CR LF line ends; \"vnt check " + name + "\" tells more)";
+    report_refused(name, why.c_str());
+    con::stdout_print("\r\n\nError reading data file (incorrect identifier)\r\n\n");
+}
+
+void scan_dos_file(const char* name, int16_t window, const eventfile::Calendar& cal,
+                   eventfile::DueTable& table) {
     errno = 0;
     dos::Stream* s = dos::open(name, "rb");
     if (!s) {
-        report_refused(name, errno != 0 ? std::strerror(errno) : "cannot be opened");
-        con::stdout_print("\r\n\nError opening file %s\r\n", name);
+        report_not_opened(name, errno != 0 ? std::strerror(errno) : "cannot be opened");
         return;
     }
     StreamSource source(s);
-    if (!scan_source(source, window, cal, table)) {
-        const std::string why = "not an event data file (its first line must be \"" +
-                                std::string(eventfile::strip_line_end(eventfile::kIdentifier)) +
-                                "\" with CR LF line ends; \"vnt check " + name + "\" tells more)";
-        report_refused(name, why.c_str());
-        con::stdout_print("\r\n\nError reading data file (incorrect identifier)\r\n\n");
-    }
+    scan_opened(name, source, window, cal, table);
     dos::close(s);
+}
+
+// A host file, opened when the command line was read.
+void scan_host_file(const ScanList::Slot& slot, int16_t window, const eventfile::Calendar& cal,
+                    eventfile::DueTable& table) {
+    const char* name = slot.name.data();
+    if (slot.fd < 0) {
+        report_not_opened(name, slot.error == HostFile::kNotPlain ? "not a plain file"
+                                                                  : std::strerror(slot.error));
+        return;
+    }
+    eventfile::FdSource source(slot.fd);
+    scan_opened(name, source, window, cal, table);
+    ::close(slot.fd);
 }
 
 }  // namespace
@@ -80,8 +108,13 @@ bool scan_source(eventfile::ByteSource& source, int16_t window, const eventfile:
 void scan_files(const ScanList& list, int16_t window, const eventfile::Calendar& cal, eventfile::DueTable& table) {
     con::place_cursor(1, 2);
     con::stdout_print("Scanning data file for all events within %d days of today ...\r\n\n", window);
-    for (int i = 0; i < list.count; ++i)
-        scan_file(list.names[static_cast<std::size_t>(i)].data(), window, cal, table);
+    for (int i = 0; i < list.count; ++i) {
+        const ScanList::Slot& slot = list.slots[static_cast<std::size_t>(i)];
+        if (slot.host)
+            scan_host_file(slot, window, cal, table);
+        else
+            scan_dos_file(slot.name.data(), window, cal, table);
+    }
 }
 
 }  // namespace checker

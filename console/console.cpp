@@ -16,6 +16,7 @@
 #include "console/session.h"
 #include "console/signals.h"
 #include "console/snapshot.h"
+#include "console/suspend.h"
 #include "console/terminal.h"
 #include "hostfs/write_all.h"
 
@@ -37,6 +38,16 @@ void copy_env(char (&dst)[Segment::kPathMax], const char* name) {
 
 void at_exit() { shutdown(); }
 
+bool g_listing_wanted = false;
+
+// A listing program's standard output takes the screens as text: it is no
+// terminal, and not the file that a test names as the console.
+bool stdout_takes_text() {
+    if (isatty(1)) return false;
+    const char* con_path = std::getenv("DOSCON_CON");
+    return con_path == nullptr || *con_path == '\0' || !same_file(1, con_path);
+}
+
 void start(Session& s) {
     alignas(TextWindow) static unsigned char window_storage[sizeof(TextWindow)];
     bool created = false;
@@ -49,7 +60,8 @@ void start(Session& s) {
     s.owner = created;
     s.pid = getpid();
     if (created) {
-        bool terminal = isatty(0) && !std::getenv("DOSCON_KEYS");
+        s.listing = g_listing_wanted && stdout_takes_text();
+        bool terminal = !s.listing && isatty(0) && !std::getenv("DOSCON_KEYS");
         // A terminal that cannot move the cursor: run as without one.
         const char* term = std::getenv("TERM");
         const bool no_term = term == nullptr || *term == '\0';
@@ -61,20 +73,27 @@ void start(Session& s) {
         if (terminal && !terminal_open(seg, true)) terminal = false;
         seg.mode = terminal ? Mode::kTerminal : Mode::kHeadless;
         seg.owner_pid = getpid();
-        copy_env(seg.script_path, "DOSCON_KEYS");
-        copy_env(seg.snap_path, "DOSCON_SNAP");
+        if (s.listing) {
+            seg.stdin_eof = 1;  // no key is read, not even from standard input
+        } else {
+            copy_env(seg.script_path, "DOSCON_KEYS");
+            copy_env(seg.snap_path, "DOSCON_SNAP");
+        }
     } else if (seg.mode == Mode::kTerminal && !terminal_open(seg, false)) {
         seg.mode = Mode::kHeadless;
     }
     s.terminal = seg.mode == Mode::kTerminal;
     seg.active_pid = getpid();
-    if (s.terminal) {
+    if (s.listing) {
+        s.stdout_is_console = true;
+    } else if (s.terminal) {
         s.stdout_is_console = terminal_is(1);
     } else if (const char* con_path = std::getenv("DOSCON_CON"); con_path && *con_path) {
         s.stdout_is_console = same_file(1, con_path);
     }
     s.window = new (window_storage) TextWindow(seg.screen);
     if (created) adopt_orphans();
+    set_tree_owner(created);
     install_signal_handlers();
     std::atexit(at_exit);
 }
@@ -92,6 +111,19 @@ Session& session() {
 }
 
 void init() { session(); }
+
+bool init_listing() {
+    g_listing_wanted = true;
+    return session().listing;
+}
+
+bool write_screen_listing() {
+    Session& s = session();
+    static const bool utf8 = locale_is_utf8();
+    std::string text = s.screens_listed++ > 0 ? "\n" : "";
+    text += screen_text(s.seg->screen, utf8);
+    return hostfs::write_all(1, text.data(), text.size());
+}
 
 void note_screen_change() {
     Session& s = session();
@@ -199,6 +231,10 @@ void shutdown() {
         return;
     }
     if (!s.owner) return;
+    if (s.listing) {
+        for (const std::string& line : handback_lines()) hostfs::write_all(2, line.data(), line.size());
+        return;
+    }
     if (s.seg->snap_path[0])
         append_snapshot(s.seg->snap_path, s.seg->screen, "end", program_invocation_short_name);
     const std::string text = screen_text(s.seg->screen);

@@ -42,6 +42,25 @@ struct WindowInfo {
 // operation calls it on first use, so a program may also rely on that.
 void init();
 
+// For a program that writes its screens as text when its standard output is
+// no terminal (the checker in a pipeline, into a file, from cron). When this
+// program starts a tree of its own and its standard output is neither a
+// terminal nor the console that DOSCON_CON names, the console is set up
+// without any terminal: no raw mode, nothing drawn, no key read from anywhere
+// (a wait for a key is a break that no user made), standard output shows on
+// the screen, and at the end nothing is written but the lines kept for after
+// the hand-back (after_handback), on standard error. Returns true then;
+// otherwise it sets up as init() does and returns false. Called before any
+// other operation of the console.
+bool init_listing();
+
+// In such a listing: appends the screen to standard output as text (rows
+// without trailing blanks, trailing empty rows left out, line feeds) in the
+// locale's characters (UTF-8, else the ASCII stand-ins), after an empty line
+// from the second screen on. False, with errno set, when it could not be
+// written whole.
+bool write_screen_listing();
+
 // True when a program of a tree with a screen started this one, so that
 // init() attaches to that screen instead of making one. Needs no init().
 bool started_in_tree();
@@ -75,6 +94,11 @@ void wait_for_key();  // sleeps until a key is pending; a wait for key
 // extended code, or -1 at a break, which stays pending (take_break() takes
 // it). When no key can ever come that is a break too (no_more_keys()).
 int read_key_unless_break();
+
+// While on, Ctrl-Z typed at the terminal is a key (26), for text read up to
+// the DOS end-of-file mark (COPY CON); otherwise it suspends the tree, as a
+// terminal's suspend key does.
+void set_ctrl_z_is_key(bool on);
 
 // Standard output channel: when file descriptor 1 is the console this goes
 // into the screen at the cursor, ignoring the window and colours (a line feed
@@ -128,8 +152,9 @@ void set_break_handler(BreakHandler handler);
 
 // Keeps a line for standard error that the tree's first program writes once
 // it has handed the terminal back, so that it stays readable below the
-// prompt; without a terminal, or in a program that the tree started, it is
-// dropped (the screen is the record there).
+// prompt, or at the end of a listing (init_listing); otherwise, without a
+// terminal or in a program that the tree started, it is dropped (the screen
+// is the record there).
 void after_handback(const char* line);
 
 // A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.

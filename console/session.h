@@ -15,6 +15,8 @@ struct Session {
     bool owner = false;              // created the segment: the tree's first program
     bool terminal = false;           // the tree talks to a terminal (else headless)
     bool stdout_is_console = false;  // descriptor 1 shows on the screen
+    bool listing = false;            // the screens go out as text (init_listing)
+    int screens_listed = 0;
     bool finished = false;           // shutdown() has run
     bool no_more_keys = false;       // the script or standard input ran out, the terminal hung up
     bool child_broke = false;        // the child program that ran last ended at a break

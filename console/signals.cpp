@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <initializer_list>
 
+#include "console/handback.h"
 #include "console/process_tree.h"
+#include "console/suspend.h"
 #include "hostfs/new_file.h"
 
 namespace con {
@@ -24,8 +27,6 @@ int g_tty_fd = -1;
 termios g_saved{};
 termios g_raw{};
 
-constexpr char kShowCursor[] = "\x1b[0m\x1b[?25h";
-
 
 void wake() {
     if (g_pipe[1] >= 0) {
@@ -38,7 +39,9 @@ void wake() {
 
 void restore_terminal_now() {
     if (!g_restore_armed) return;
-    [[maybe_unused]] ssize_t n = ::write(g_tty_fd, kShowCursor, sizeof kShowCursor - 1);
+    char bytes[64];
+    const std::size_t len = handback_bytes(bytes, sizeof bytes);
+    [[maybe_unused]] ssize_t n = ::write(g_tty_fd, bytes, len);
     tcsetattr(g_tty_fd, TCSADRAIN, &g_saved);
 }
 
@@ -48,39 +51,15 @@ void on_interrupt(int) {
 }
 
 void on_redraw(int sig) {
-    if (sig == SIGCONT && g_restore_armed) {
+    // After a stop of ours the stop handler puts back the settings the
+    // terminal had; after any other (SIGSTOP) the raw ones.
+    if (sig == SIGCONT && g_restore_armed && !stop_in_progress()) {
         int saved_errno = errno;
         tcsetattr(g_tty_fd, TCSADRAIN, &g_raw);
         errno = saved_errno;
     }
     g_redraw = 1;
     wake();
-}
-
-// A stop from outside (SIGTSTP): give the terminal back, stop, and take it
-// again when continued. In an orphaned process group (no job-control shell
-// above us) the system discards the stop and no SIGCONT follows: the
-// terminal is taken back here in either case, and the screen redrawn.
-void on_stop(int) {
-    int saved_errno = errno;
-    restore_terminal_now();
-    signal(SIGTSTP, SIG_DFL);
-    // The handler runs with SIGTSTP blocked: unblocked, the raise stops us
-    // now, instead of staying pending for the handler put back below.
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    raise(SIGTSTP);
-    // Continued here, or the stop was discarded.
-    if (g_restore_armed) tcsetattr(g_tty_fd, TCSADRAIN, &g_raw);
-    g_redraw = 1;
-    wake();
-    struct sigaction sa {};
-    sa.sa_handler = on_stop;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTSTP, &sa, nullptr);
-    errno = saved_errno;
 }
 
 // The program's end by a signal: its named temporary files removed, then
@@ -159,7 +138,7 @@ void install_signal_handlers() {
     handle(SIGINT, on_interrupt, 0, none);
     handle(SIGWINCH, on_redraw, 0, none);
     handle(SIGCONT, on_redraw, 0, none);
-    handle(SIGTSTP, on_stop, SA_RESTART, none);
+    install_stop_handler();
     handle_endings(ending_mask());
     // Children's ends are waited for: an ignored SIGCHLD inherited from the
     // starter would have the kernel reap them unseen.
@@ -183,6 +162,15 @@ void set_terminal_restore(int fd, const termios& saved, const termios& raw) {
 void restore_terminal() {
     restore_terminal_now();
     g_restore_armed = 0;
+}
+
+int restore_fd() { return g_restore_armed ? g_tty_fd : -1; }
+
+void hand_back_terminal_now() { restore_terminal_now(); }
+
+void request_redraw() {
+    g_redraw = 1;
+    wake();
 }
 
 int wake_fd() { return g_pipe[0]; }

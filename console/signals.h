@@ -1,7 +1,8 @@
 // Signal handling of the console: a break from SIGINT, redraws after SIGCONT
-// and SIGWINCH, and, before any other signal that ends the program takes it,
-// the programs it started ended and the terminal restored. The other
-// handlers only set flags and wake the waits through a pipe.
+// and SIGWINCH, the stop of the tree (suspend.h), and, before any other
+// signal that ends the program takes it, the programs it started ended and
+// the terminal handed back. The other handlers only set flags and wake the
+// waits through a pipe.
 #pragma once
 
 #include <termios.h>
@@ -19,9 +20,19 @@ void install_ending_handlers();
 // the settings it had before the program took it over. The raw settings are
 // put back after SIGCONT.
 void set_terminal_restore(int fd, const termios& saved, const termios& raw);
-// Restores the saved settings and shows the cursor now; the handlers then
-// have nothing left to restore.
+// Hands the terminal back now (handback.h) with the saved settings; the
+// handlers then have nothing left to restore.
 void restore_terminal();
+
+// For the stop handler (suspend.h); all three are async-signal-safe.
+// The terminal's descriptor while its settings are to be restored on the way
+// out (this program owns it), else -1.
+int restore_fd();
+// Hands the terminal back now (handback.h) with the saved settings, and
+// keeps them armed for the next time.
+void hand_back_terminal_now();
+// A full redraw is due: take_redraw() tells so once, and a wait wakes up.
+void request_redraw();
 
 // Readable while a signal is waiting to be noticed; drain_wake() empties it.
 int wake_fd();

@@ -8,11 +8,17 @@
 
 namespace con {
 
-std::string row_utf8(const ScreenCells& s, int row) {
+namespace {
+
+std::string row_glyphs(const ScreenCells& s, int row, bool utf8) {
     std::string out;
-    for (int col = 1; col <= kCols; ++col) append_glyph(out, s.at(col, row).ch, true);
+    for (int col = 1; col <= kCols; ++col) append_glyph(out, s.at(col, row).ch, utf8);
     return out;
 }
+
+}  // namespace
+
+std::string row_utf8(const ScreenCells& s, int row) { return row_glyphs(s, row, true); }
 
 std::string snapshot_record(const ScreenCells& s, const char* kind, const char* program) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -44,11 +50,11 @@ bool append_snapshot(const char* path, const ScreenCells& s, const char* kind, c
     return written;
 }
 
-std::string screen_text(const ScreenCells& s) {
+std::string screen_text(const ScreenCells& s, bool utf8) {
     std::string out;
     size_t kept = 0;  // length of out up to the last row that holds text
     for (int row = 1; row <= kRows; ++row) {
-        std::string line = row_utf8(s, row);
+        std::string line = row_glyphs(s, row, utf8);
         size_t end = line.find_last_not_of(' ');
         line.resize(end == std::string::npos ? 0 : end + 1);
         out += line;

@@ -18,7 +18,8 @@ std::string snapshot_record(const ScreenCells& s, const char* kind, const char* 
 bool append_snapshot(const char* path, const ScreenCells& s, const char* kind, const char* program);
 
 // The screen as plain text: rows with trailing blanks removed, trailing
-// empty rows dropped, each row ending in "\n".
-std::string screen_text(const ScreenCells& s);
+// empty rows dropped, each row ending in "\n"; the glyphs in UTF-8, or as
+// their ASCII stand-ins.
+std::string screen_text(const ScreenCells& s, bool utf8 = true);
 
 }  // namespace con

@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "console/handback.h"
 #include "console/render.h"
 #include "console/signals.h"
+#include "console/suspend.h"
 #include "console/typed_keys.h"
 #include "console/view.h"
 #include "hostfs/write_all.h"
@@ -81,6 +83,7 @@ bool terminal_open(Segment& seg, bool owner) {
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    set_handback_screen(&seg);
     set_terminal_restore(g_fd, saved, raw);
     tcsetattr(g_fd, TCSADRAIN, &raw);
     seg.raw_termios = raw;
@@ -167,7 +170,9 @@ bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
                 g_last_byte = Clock::now();
                 keys.clear();
                 g_decoder.feed(std::string_view(buf, static_cast<size_t>(got)), keys);
+                const bool suspend = take_suspend_keys(keys);
                 push_typed_keys(seg, keys);
+                if (suspend) suspend_tree(seg);
             } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
                 // The terminal hung up: no key can ever come.
                 set_break();
@@ -187,17 +192,6 @@ void terminal_finish(Segment& seg) {
     if (g_fd < 0) return;
     seg.active_pid = getpid();
     terminal_flush(seg);
-    const int last = last_text_row(seg.screen, seg.term_rows, seg.term_cols);
-    std::string out = "\x1b[0m";
-    // The notice goes with the program; the shell's lines come below the text.
-    if (shows_notice(seg.term_rows, seg.term_cols)) out += "\x1b[" + std::to_string(seg.term_rows) + ";1H\x1b[2K";
-    if (last > 0) {
-        out += "\x1b[" + std::to_string(last) + ";1H\r\n";
-    } else {
-        out += "\x1b[H";
-    }
-    out += "\x1b[?25h";
-    send(out);
     restore_terminal();
     if (seg.too_small) {
         send("The terminal was smaller than 80 x 25; part of the screen was not shown.\r\n");

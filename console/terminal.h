@@ -36,7 +36,8 @@ void terminal_note_change(Segment& seg);
 void terminal_flush_due(Segment& seg);
 constexpr std::chrono::milliseconds kRedrawInterval{20};
 
-// Reads keys until `deadline` into the key queue (byte 3 becomes a break),
+// Reads keys until `deadline` into the key queue (byte 3 becomes a break,
+// Ctrl-Z the stop of the tree: suspend.h),
 // returning early on a break and, if `stop_on_key`, once a key is pending.
 // False when the terminal has hung up: no key can ever come (also a break).
 bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key);
@@ -44,9 +45,10 @@ bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key);
 // Puts back the raw settings (after a child that was not ours changed them).
 void terminal_reassert(Segment& seg);
 
-// The owner at the end of the tree: the last update, the cursor on a fresh
-// line below the last row that holds text, the settings restored, and the
-// notice when the terminal was too small.
+// The owner at the end of the tree: the last update, the hand-back
+// (handback.h: the cursor on a fresh line below the last row in use, the
+// rest in the default colours), the settings restored, and the notice when
+// the terminal was too small.
 void terminal_finish(Segment& seg);
 
 }  // namespace con

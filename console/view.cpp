@@ -1,13 +1,33 @@
 #include "console/view.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <vector>
 
 namespace con {
 namespace {
 
 bool cell_holds_text(const Cell& c) { return (c.ch != 0x20 && c.ch != 0 && c.ch != 0xFF) || (c.attr & 0x70) != 0; }
+
+// The screen rows still in the view, in order. Fixed in size, so that the
+// view can be chosen in a signal handler (the hand-back) without allocating.
+class RowList {
+public:
+    RowList() {
+        for (int r = 1; r <= kRows; ++r) rows_[static_cast<std::size_t>(r - 1)] = r;
+    }
+    const int* begin() const { return rows_.data(); }
+    const int* end() const { return rows_.data() + n_; }
+    std::size_t size() const { return n_; }
+    void erase(int row) {
+        int* last = std::remove(rows_.data(), rows_.data() + n_, row);
+        n_ = static_cast<std::size_t>(last - rows_.data());
+    }
+
+private:
+    std::array<int, kRows> rows_{};
+    std::size_t n_ = kRows;
+};
 
 }  // namespace
 
@@ -37,15 +57,14 @@ View choose_view(const ScreenCells& screen, int term_rows, int term_cols) {
     const bool notice = shows_notice(term_rows, term_cols);
     const int room = std::clamp(term_rows - (notice ? 1 : 0), 1, kRows);
 
-    std::vector<int> kept;
-    for (int r = 1; r <= kRows; ++r) kept.push_back(r);
+    RowList kept;
     bool text[kRows + 1] = {};
     int last_text = 0;
     for (int r = 1; r <= kRows; ++r) {
         text[r] = row_holds_text(screen, r);
         if (text[r]) last_text = r;
     }
-    auto drop = [&kept](int r) { kept.erase(std::find(kept.begin(), kept.end(), r)); };
+    auto drop = [&kept](int r) { kept.erase(r); };
     // Rows that hold nothing: below the text and the cursor from the bottom
     // up, then the others from the top down.
     for (int r = kRows; r > std::max(last_text, cursor) && static_cast<int>(kept.size()) > room; --r) drop(r);

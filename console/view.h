@@ -30,6 +30,7 @@ struct View {
     bool cut = false;       // a row or a column that holds text is not shown
 };
 
+// Allocates nothing: the hand-back chooses it in a signal handler too.
 View choose_view(const ScreenCells& screen, int term_rows, int term_cols);
 
 // True when a terminal of this size gives its last row to the notice.

@@ -1,12 +1,17 @@
 # Installs the build into STAGE as `make install` does (stripped) and checks
 # what is there: each program in bin/ with its compressed manual page, the
 # documents, the example files, the diskette under lib/ with stripped
-# programs and no build files. Then runs the installed duewatch from PATH on
-# the installed example files, headless, with a pinned date.
+# programs and no build files, the timer's user units, which
+# systemd-analyze verifies, naming the installed vnt, in a folder where
+# systemctl --user looks for them, also for the package's prefix /usr
+# (installed with DESTDIR, as CPack does). Then runs the installed duewatch
+# from PATH on the installed example files, into a pipe, with a pinned date.
 # The install names the staging component, so that make install's manifest
 # stays as it was.
 #   cmake -DBUILD=<build folder> -DSTAGE=<empty folder> "-DPROGRAMS=a;b" -DREADELF=readelf
-#         -DCOMPONENT=<staging component> -P check_install.cmake
+#         -DCOMPONENT=<staging component> -DUNIT_DIR=lib/systemd/user
+#         -DSYSTEMD_ANALYZE=<path> -P check_install.cmake
+cmake_policy(SET CMP0057 NEW)  # if(IN_LIST)
 file(REMOVE_RECURSE ${STAGE})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${STAGE} --strip --component ${COMPONENT}
                 RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
@@ -17,7 +22,8 @@ endif()
 set(expected share/doc/duewatch/copyright share/doc/duewatch/changelog.gz
              share/duewatch/DUEWATCH.VNT share/duewatch/CALENDAR.VNT
              lib/duewatch/diskette/PLNSETUP.EXE lib/duewatch/diskette/INSTALL.BAT
-             share/bash-completion/completions/vnt)
+             share/bash-completion/completions/vnt
+             ${UNIT_DIR}/duewatch-notify.service ${UNIT_DIR}/duewatch-notify.timer)
 foreach(p ${PROGRAMS})
   list(APPEND expected bin/${p} share/man/man1/${p}.1.gz)
 endforeach()
@@ -38,6 +44,46 @@ endforeach()
 if(EXISTS ${STAGE}/share/duewatch/diskette)
   message(FATAL_ERROR "the diskette, which holds executables, is under share/")
 endif()
+
+# The units: the service runs the installed vnt, both pass systemd-analyze
+# verify without a word (an unknown key is only a warning there), and
+# systemctl --user looks in the folder for the prefixes of make install and
+# the package.
+file(STRINGS ${STAGE}/${UNIT_DIR}/duewatch-notify.service exec REGEX "^ExecStart=")
+if(NOT exec STREQUAL "ExecStart=${STAGE}/bin/vnt notify")
+  message(FATAL_ERROR "the service does not run the installed vnt: ${exec}")
+endif()
+if(NOT SYSTEMD_ANALYZE)
+  message(FATAL_ERROR "systemd-analyze (Debian's systemd) is missing: tools/install-deps test installs it")
+endif()
+file(MAKE_DIRECTORY ${STAGE}-runtime)
+file(CHMOD ${STAGE}-runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+execute_process(COMMAND env XDG_RUNTIME_DIR=${STAGE}-runtime ${SYSTEMD_ANALYZE} --user verify --man=no
+                        ${STAGE}/${UNIT_DIR}/duewatch-notify.service ${STAGE}/${UNIT_DIR}/duewatch-notify.timer
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
+  message(FATAL_ERROR "systemd-analyze verify found fault with the units (${rc}):\n${out}${err}")
+endif()
+execute_process(COMMAND env XDG_RUNTIME_DIR=${STAGE}-runtime ${SYSTEMD_ANALYZE} --user unit-paths
+                RESULT_VARIABLE rc OUTPUT_VARIABLE unit_paths)
+string(REPLACE "\n" ";" unit_paths "${unit_paths}")
+file(REMOVE_RECURSE ${STAGE}-usr)
+execute_process(COMMAND env DESTDIR=${STAGE}-usr ${CMAKE_COMMAND} --install ${BUILD} --prefix /usr
+                        --component ${COMPONENT}
+                RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install with DESTDIR failed:\n${err}")
+endif()
+file(STRINGS ${STAGE}-usr/usr/${UNIT_DIR}/duewatch-notify.service exec REGEX "^ExecStart=")
+if(NOT exec STREQUAL "ExecStart=/usr/bin/vnt notify")
+  message(FATAL_ERROR "the service under /usr does not run /usr/bin/vnt: ${exec}")
+endif()
+foreach(prefix /usr/local /usr)
+  if(NOT "${prefix}/${UNIT_DIR}" IN_LIST unit_paths)
+    message(FATAL_ERROR "systemctl --user does not look in ${prefix}/${UNIT_DIR}: ${unit_paths}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${STAGE}-usr ${STAGE}-runtime)
 
 # The installed vnt from PATH on the installed example files.
 execute_process(COMMAND env PATH=${STAGE}/bin vnt check DUEWATCH.VNT CALENDAR.VNT
@@ -65,14 +111,13 @@ foreach(program ${installed_programs} ${diskette_programs})
   endif()
 endforeach()
 
-# No terminal and no keys: the first wait ends the run, and the final screen
-# comes on standard error.
+# No terminal and no keys: the pages of the list come on standard output.
 execute_process(
-  COMMAND env -u DOSCON_SCREEN -u DOSCON_KEYS -u DOSCON_SNAP PATH=${STAGE}/bin
+  COMMAND env -u DOSCON_SCREEN -u DOSCON_KEYS -u DOSCON_SNAP -u DOSCON_CON PATH=${STAGE}/bin
           DOSCON_MACHINE=date=2027-01-05 duewatch DUEWATCH.VNT CALENDAR.VNT /90
   WORKING_DIRECTORY ${STAGE}/share/duewatch
-  INPUT_FILE /dev/null OUTPUT_QUIET
-  RESULT_VARIABLE rc ERROR_VARIABLE screen)
+  INPUT_FILE /dev/null ERROR_QUIET
+  RESULT_VARIABLE rc OUTPUT_VARIABLE screen)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installed duewatch ended with ${rc}:\n${screen}")
 endif()

@@ -106,6 +106,7 @@ std::string main_help() {
            "                         add an event, creating the file if need be\n"
            "  export FILE...         write the entries as an iCalendar file\n"
            "  import FILE.ics        write a calendar's events as an event data file\n"
+           "  notify [FILE...]       desktop notifications of what falls due soon\n"
            "\n"
            "Options:\n"
            "  --help                 this help; 'vnt COMMAND --help' for a command's own\n"

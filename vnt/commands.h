@@ -9,5 +9,6 @@ int list_command(int argc, char** argv);
 int add_command(int argc, char** argv);
 int export_command(int argc, char** argv);
 int import_command(int argc, char** argv);
+int notify_command(int argc, char** argv);
 
 }  // namespace vnt

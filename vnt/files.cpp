@@ -27,17 +27,6 @@ constexpr int kTries = 100;
 
 }  // namespace
 
-std::size_t FdSource::read(char* buf, std::size_t size) {
-    for (;;) {
-        const ssize_t n = ::read(fd_, buf, size);
-        if (n >= 0) return static_cast<std::size_t>(n);
-        if (errno != EINTR) {
-            error_ = errno;
-            return 0;
-        }
-    }
-}
-
 int open_input(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

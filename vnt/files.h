@@ -10,22 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "eventfile/byte_source.h"
+#include "eventfile/fd_source.h"
 
 namespace vnt {
 
-// Reads a file descriptor in the reader's block size; a read error ends
-// the data and is kept.
-class FdSource : public eventfile::ByteSource {
-public:
-    explicit FdSource(int fd) : fd_(fd) {}
-    std::size_t read(char* buf, std::size_t size) override;
-    int error() const { return error_; }  // errno of a failed read, or 0
-
-private:
-    int fd_;
-    int error_ = 0;
-};
+using eventfile::FdSource;
 
 // Opens a file for reading: its descriptor, or -1 with the reason in `why`
 // ("No such file or directory", "Is a directory").

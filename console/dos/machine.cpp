@@ -284,6 +284,12 @@ Machine& machine() {
     return m;
 }
 
+bool host_root_machine(const Machine& m) {
+    for (int i = 0; i < kDrives; ++i)
+        if (m.drives[i].mounted != (i == 2)) return false;
+    return m.drives[2].root == "/";
+}
+
 std::string machine_env_entry() { return std::string(kEnvName) + "=" + encode_machine(machine()); }
 
 }  // namespace dos

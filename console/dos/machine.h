@@ -57,6 +57,11 @@ std::string encode_machine(const Machine& m);
 // `error`, when given, says what is wrong in a few words.
 bool decode_machine(const std::string& text, Machine* out, std::string* error = nullptr);
 
+// True when the whole host is the machine's one drive: drive C: alone is
+// mounted, on the host's root directory, as on the default table. A host
+// path then names a file of the machine; on any other machine it names none.
+bool host_root_machine(const Machine& m);
+
 // Environment entries for a child: DOSCON_MACHINE with the current state.
 std::string machine_env_entry();
 

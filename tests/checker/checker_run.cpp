@@ -10,8 +10,10 @@ harness::Result run_checker(const ScratchDir& dir, std::vector<std::string> args
     o.keys = std::move(keys);
     o.cwd = dir.root().string();
     o.date = date;
-    if (!stdout_file.empty()) o.stdout_file = (dir.root() / stdout_file).string();
-    return harness::run(harness::program_path("duewatch"), o);
+    if (stdout_file.empty()) return harness::run(harness::program_path("duewatch"), o);
+    o.stdout_file = (dir.root() / stdout_file).string();
+    o.args.insert(o.args.begin(), {"run", harness::program_path("duewatch")});
+    return harness::run(harness::program_path("con_probe"), o);
 }
 
 std::string block(const harness::Screen& s, int first, int last) {

@@ -20,7 +20,11 @@ struct ScratchDir : harness::TempTree {
     ScratchDir() : TempTree("duewatch-test-") {}
 };
 
-// Runs duewatch in `dir` with the date pinned.
+// Runs duewatch in `dir` with the date pinned. With `stdout_file`, its
+// standard output is redirected to that file of `dir` inside the emulated
+// machine: the checker runs as a program that another program of the tree
+// started (con_probe run), so that standard output is DOS redirection and
+// not the listing that a checker of its own writes there.
 harness::Result run_checker(const ScratchDir& dir, std::vector<std::string> args,
                             std::vector<std::string> keys, const std::string& date,
                             const std::string& stdout_file = "");

@@ -53,13 +53,16 @@ std::string path_of_length(std::size_t length) {
 struct Case {
     const char* what;
     std::vector<std::string> files;  // created, each with its own event
-    std::vector<std::string> args;
+    std::vector<std::string> args;   // "@" stands for the scratch folder's host path
     std::optional<int> window;       // in the scan message; none: no data file
     std::vector<std::string> list;   // the events listed
 };
 
 std::vector<Case> cases() {
     const std::string p59 = path_of_length(59), p60 = path_of_length(60);
+    std::string host60 = p60;
+    for (char& ch : host60)
+        if (ch == '\\') ch = '/';
     return {
         {"no arguments", {"duewatch.vnt"}, {}, 30, {"From duewatch.vnt"}},
         {"only an option", {"duewatch.vnt"}, {"/10"}, 10, {"From duewatch.vnt"}},
@@ -93,6 +96,23 @@ std::vector<Case> cases() {
         {"a 59-character name", {p59, "duewatch.vnt"}, {p59}, 999, {"From long name"}},
         {"a 60-character name is refused", {p60, "duewatch.vnt"}, {p60}, 999,
          {"From duewatch.vnt"}},
+        // A further slash makes a host path of what would be the option.
+        {"/30 is the option", {"duewatch.vnt"}, {"/30"}, 30, {"From duewatch.vnt"}},
+        {"/abc is the option", {"duewatch.vnt"}, {"/abc"}, 0, {"From duewatch.vnt"}},
+        {"a host path", {"home/x/y.vnt", "duewatch.vnt"}, {"@/home/x/y.vnt"}, 999,
+         {"From home/x/y.vnt"}},
+        {"a host path and an option", {"home/x/y.vnt"}, {"@/home/x/y.vnt", "/30"}, 30,
+         {"From home/x/y.vnt"}},
+        {"a host path beginning with two slashes", {"x.vnt"}, {"/@/x.vnt"}, 999, {"From x.vnt"}},
+        {"a host path to a name that DOS cannot see", {".config/my events.vnt"},
+         {"@/.config/my events.vnt"}, 999, {"From long name"}},
+        {"a host path longer than a DOS name", {p60}, {"@/" + host60}, 999, {"From long name"}},
+        {"//x is a host path that names nothing", {"duewatch.vnt"}, {"//x"}, 999,
+         {"From duewatch.vnt"}},
+        {"/30/ is a host path that names nothing", {"duewatch.vnt"}, {"/30/"}, 999,
+         {"From duewatch.vnt"}},
+        {"a host path to a folder is not found", {"duewatch.vnt", "sub/a.vnt"}, {"@/sub"}, 999,
+         {"From duewatch.vnt"}},
     };
 }
 
@@ -106,7 +126,12 @@ TEST(CommandLine, OptionsNamesAndDefaults) {
                 if (ch == '\\') ch = '/';
             dir.write(host, file_for(f));
         }
-        const harness::Result r = run_checker(dir, c.args, {"x"}, kToday, "out.txt");
+        std::vector<std::string> args = c.args;
+        for (std::string& a : args) {
+            const std::size_t at = a.find('@');
+            if (at != std::string::npos) a.replace(at, 1, dir.root().string());
+        }
+        const harness::Result r = run_checker(dir, args, {"x"}, kToday, "out.txt");
         EXPECT_EQ(r.exit_code, 0);
         ASSERT_EQ(r.waits.size(), 1u) << show(r);
         const std::string out = dir.read("out.txt");
@@ -161,6 +186,26 @@ TEST(CommandLine, DefaultNamesOnTheCurrentDrive) {
         ASSERT_EQ(r.waits.size(), 1u) << show(r);
         EXPECT_EQ(listed(r.waits[0]), std::vector<std::string>{c.listed}) << show(r);
     }
+}
+
+// On a machine of mounted drives a host path names no drive: it is not
+// found, and neither the host file nor the DOS reading of the same path on
+// the current drive is read.
+TEST(CommandLine, AHostPathOnAMachineOfMountedDrivesIsNotFound) {
+    ScratchDir dir;
+    dir.write("duewatch.vnt", file_for("duewatch.vnt"));
+    dir.write("y.vnt", vnt({{"The host file", "", 12, 16, 0}}));
+    const std::string host = (dir.root() / "y.vnt").string();
+    dir.write(host.substr(1), vnt({{"The DOS reading", "", 12, 16, 0}}));
+    harness::Options o;
+    o.cwd = dir.root().string();
+    o.env = {machine_on(dir, "\\")};
+    o.keys = {"x"};
+    o.args = {host};
+    const harness::Result r = harness::run(harness::program_path("duewatch"), o);
+    EXPECT_EQ(r.exit_code, 0);
+    ASSERT_EQ(r.waits.size(), 1u) << show(r);
+    EXPECT_EQ(listed(r.waits[0]), std::vector<std::string>{"From duewatch.vnt"}) << show(r);
 }
 
 TEST(StandardOutput, RedirectedMessagesGoToTheFileOnly) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "disks.h"
 #include "harness/headless.h"
+#include "harness/process_watch.h"
 #include "harness/pty.h"
 #include "harness/pty_expect.h"
 #include "harness/view_check.h"
@@ -88,15 +90,22 @@ protected:
     Disks disks_;
 };
 
+// Ended by a signal, the program hands the terminal back below its screen,
+// the rest of the terminal in the default colours, so that the shell's next
+// line lands on neither the pager's rule nor its help line.
 TEST_P(Terminal, TerminatingSignalsHandTheTerminalBack) {
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(sig);
         harness::Pty pty(GetParam().program, options());
         ASSERT_TRUE(pty.wait_for_text(GetParam().ready)) << pty.screen_text();
+        ASSERT_TRUE(pty.wait_for_key_wait()) << pty.screen_text();
+        const int last = harness::last_row_in_use(pty);
+        const std::string last_text = pty.row_text(last);
         pty.signal(sig);
         ASSERT_TRUE(pty.wait_exit());
         EXPECT_EQ(pty.exit_code(), 128 + sig);
         expect_terminal_handed_back(pty);
+        harness::expect_handed_back_below(pty, last, last_text);
     }
 }
 
@@ -110,6 +119,40 @@ TEST_P(Terminal, StoppedAndContinuedGoesOnWithTheScreenWhole) {
     pty.signal(SIGTSTP);
     ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
     expect_terminal_handed_back(pty);
+
+    pty.signal(SIGCONT);
+    ASSERT_TRUE(pty.wait_until([&] { return pty.screen_text() == whole; })) << pty.screen_text();
+    EXPECT_FALSE(harness::same_settings(pty.termios_before(), pty.termios_now()));
+    finish(pty);
+}
+
+// Ctrl-Z, which the raw terminal reads as a byte, stops the whole tree as
+// the terminal's own suspend key does: every process below the job shell is
+// stopped by the time the shell learns of it, the terminal is as it was
+// before, and its line lands below the screen on cells in the default
+// colours. Continued, the screen is whole again and the program goes on.
+TEST_P(Terminal, CtrlZStopsTheTreeAndTheContinueRedrawsIt) {
+    harness::PtyOptions o = options();
+    o.args.insert(o.args.begin(), GetParam().program);
+    harness::Pty pty(harness::program_path("job_shell"), o);
+    ASSERT_TRUE(pty.wait_for_text(GetParam().ready)) << pty.screen_text();
+    ASSERT_TRUE(pty.wait_for_key_wait()) << pty.screen_text();
+    const std::string whole = pty.screen_text();
+    const int last = harness::last_row_in_use(pty);
+
+    pty.send("\x1a");
+    ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
+    const std::vector<harness::Descendant> tree = harness::descendants(pty.pid());
+    ASSERT_FALSE(tree.empty());
+    for (const harness::Descendant& p : tree) EXPECT_EQ(harness::process_state(p.pid), 'T') << p.name;
+    expect_terminal_handed_back(pty);
+    int stopped_row = 0;
+    for (int row = 1; row <= 25; ++row)
+        if (pty.row_text(row) == "[stopped]") stopped_row = row;
+    // Below the screen: below its last row, or on the bottom row once the
+    // terminal scrolled it up.
+    EXPECT_GT(stopped_row, std::min(last, 23)) << pty.screen_text();
+    for (int col = 1; col <= 80; ++col) EXPECT_EQ(pty.cell(col, stopped_row).bg, -1) << col;
 
     pty.signal(SIGCONT);
     ASSERT_TRUE(pty.wait_until([&] { return pty.screen_text() == whole; })) << pty.screen_text();

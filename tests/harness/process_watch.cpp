@@ -49,6 +49,15 @@ std::vector<Descendant> descendants(pid_t root) {
     return out;
 }
 
+char process_state(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // "PID (NAME) S ...": the name may hold anything, up to the last ')'.
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '\0';
+}
+
 EndWatch::EndWatch(const std::vector<pid_t>& pids) : pids_(pids) {
     for (pid_t pid : pids_) fds_.push_back(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
 }

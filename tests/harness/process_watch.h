@@ -20,6 +20,10 @@ struct Descendant {
 // Every descendant of `root` as the kernel lists them now, parents first.
 std::vector<Descendant> descendants(pid_t root);
 
+// The kernel's state letter of a process ('T' stopped, 'S' sleeping ...),
+// 0 when it is gone.
+char process_state(pid_t pid);
+
 class EndWatch {
 public:
     explicit EndWatch(const std::vector<pid_t>& pids);

@@ -90,6 +90,7 @@ Pty::Pty(const std::string& program, const PtyOptions& options) : rows_(options.
         dup2(slave_, 0);
         dup2(slave_, 1);
         dup2(slave_, 2);
+        if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -25,6 +25,7 @@ struct PtyOptions {
     std::vector<std::string> args;
     std::vector<std::pair<std::string, std::string>> env;  // added or replaced
     std::vector<std::string> unset;                        // removed from it
+    std::string cwd;                                       // empty: the current one
     int rows = 25, cols = 80;
 };
 

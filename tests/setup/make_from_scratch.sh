@@ -40,10 +40,10 @@ setsid make -C "$src" --no-print-directory BUILD="$build" configure \
 [ -d "$build/CMakeFiles" ] || fail "the interrupted configure had not begun: $(cat "$work/interrupted.log")"
 [ -e "$build/build.ninja" ] && fail "the interrupted configure got to its end"
 
-# make run configures again, builds, and runs the checker; without a
-# terminal its screen comes on standard error when the first wait ends it.
-DOSCON_MACHINE=date=2026-12-22 mk run CMAKE_ARGS="$hide" </dev/null >"$work/run.log" 2>"$work/screen.txt" ||
-  fail "make run failed: $(cat "$work/run.log" "$work/screen.txt")"
+# make run configures again, builds, and runs the checker; its standard
+# output no terminal, it writes its pages there, after make's own lines.
+DOSCON_MACHINE=date=2026-12-22 mk run CMAKE_ARGS="$hide" </dev/null >"$work/run.log" 2>"$work/err.log" ||
+  fail "make run failed: $(cat "$work/run.log" "$work/err.log")"
 grep -q "Tests: off, GoogleTest or libvterm is missing" "$work/run.log" || fail "the tests were not left out: $(cat "$work/run.log")"
 grep -q "CMAKE_PROJECT_INCLUDE" "$build/CMakeCache.txt" && fail "the interrupted configure's settings stuck"
 ninja -C "$build" -t targets all | grep -q 'checker_tests' && fail "test programs were configured"
@@ -53,7 +53,7 @@ done
 for text in "DUEWATCH - Duewatcher by MOXIL           Date: 12/22/2026    Day of year: 356" \
             "Christmas Eve                                       2        12/24" \
             "Press a key - PgUp, PgDn, Home, or End.  Press the Esc key to exit"; do
-  grep -qF "$text" "$work/screen.txt" || fail "the checker's first screen lacks \"$text\": $(cat "$work/screen.txt")"
+  grep -qF "$text" "$work/run.log" || fail "the checker's first screen lacks \"$text\": $(cat "$work/run.log")"
 done
 rm -rf "$work"
 echo "make run: configured again after a failed and an interrupted configure, built without test libraries"

@@ -13,9 +13,13 @@
 //                  same signal under the sanitizers)
 //   crashchild     runs "crash" sharing the screen, reports its status, then
 //                  waits for a key and prints its code
+//   run PROGRAM [ARG...]
+//                  runs a host program in the tree, sharing the screen as a
+//                  program that doscmd starts does, and ends with its status
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/dos/dos.h"
@@ -133,6 +137,7 @@ int main(int argc, char** argv) {
     if (cmd == "window" && argc > 5) return window(argv + 2);
     if (cmd == "crash") return crash();
     if (cmd == "crashchild") return crash_child(argv[0]);
-    con::stdout_print("usage: con_probe colours|keys|wait|resume|sleep MS|share|stdout TEXT|window L T R B|crash|crashchild\n");
+    if (cmd == "run" && argc > 2) return dos::run_host_program(argv[2], std::vector<std::string>(argv + 3, argv + argc));
+    con::stdout_print("usage: con_probe colours|keys|wait|resume|sleep MS|share|stdout TEXT|window L T R B|crash|crashchild|run PROGRAM [ARG...]\n");
     return 2;
 }

@@ -1,0 +1,24 @@
+// The user's base directories as the XDG Base Directory specification
+// names them: a variable that is unset, empty or not an absolute path is
+// ignored, and the default under the home directory taken.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vnt {
+
+// $HOME, else the home directory of the user's account; nothing without one.
+std::optional<std::string> home_dir();
+
+// $XDG_CONFIG_HOME, else ~/.config.
+std::optional<std::string> config_home();
+
+// $XDG_STATE_HOME, else ~/.local/state.
+std::optional<std::string> state_home();
+
+// Makes the directory `path` and every missing one above it, each new one
+// readable by the user alone (0700). False with the reason.
+bool make_dirs(const std::string& path, std::string& why);
+
+}  // namespace vnt
