@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/escaped_text.h"
 #include "console/format.h"
 #include "console/process_tree.h"
 #include "console/session.h"
@@ -55,7 +56,7 @@ void start(Session& s) {
         const bool no_term = term == nullptr || *term == '\0';
         if (terminal && (no_term || std::strcmp(term, "dumb") == 0)) {
             std::fprintf(stderr, "%s: TERM is %s, so no screen is drawn; it is written as text at the end.\n",
-                         program_invocation_short_name, no_term ? "not set" : "dumb");
+                         escaped_text(program_invocation_short_name).c_str(), no_term ? "not set" : "dumb");
             terminal = false;
         }
         if (terminal && !terminal_open(seg, true)) terminal = false;
@@ -180,7 +181,7 @@ std::vector<std::string>& handback_lines() {
 }
 }  // namespace
 
-void after_handback(const char* line) { handback_lines().emplace_back(line).push_back('\n'); }
+void after_handback(const char* line) { handback_lines().emplace_back(escaped_text(line)).push_back('\n'); }
 
 void shutdown() {
     Session& s = session();

@@ -106,7 +106,8 @@ void shutdown();
 // Keeps a line for standard error that the tree's first program writes once
 // it has handed the terminal back, so that it stays readable below the
 // prompt; without a terminal, or in a program that the tree started, it is
-// dropped (the screen is the record there).
+// dropped (the screen is the record there). Its control characters are
+// shown escaped.
 void after_handback(const char* line);
 
 // A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.
