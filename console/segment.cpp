@@ -39,7 +39,6 @@ void Segment::clear_keys() {
 namespace {
 
 constexpr const char* kEnvName = "DOSCON_SCREEN";
-constexpr int kLowestFd = 10;  // above the descriptors that redirections use
 
 Segment* map_fd(int fd) {
     void* p = mmap(nullptr, sizeof(Segment), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -80,7 +79,7 @@ void init_fresh(Segment* seg) {
 Segment* create_new() {
     int fd = memfd_create("doscon-screen", 0);
     if (fd < 0) return nullptr;
-    int high = fcntl(fd, F_DUPFD, kLowestFd);  // inherited by children: no close-on-exec
+    int high = fcntl(fd, F_DUPFD, kLowestInheritedFd);  // inherited by children: no close-on-exec
     if (high >= 0) {
         close(fd);
         fd = high;

@@ -12,6 +12,11 @@
 
 namespace con {
 
+// The descriptors that a program hands down to the programs it starts (the
+// screen segment, the drives' roots) sit at or above this number, clear of
+// the ones that redirections use.
+constexpr int kLowestInheritedFd = 10;
+
 enum class Mode : uint8_t { kTerminal = 1, kHeadless = 2 };
 
 struct Segment {

@@ -57,8 +57,8 @@ endforeach()
 # No terminal and no keys: the first wait ends the run, and the final screen
 # comes on standard error.
 execute_process(
-  COMMAND env -u DOSCON_SCREEN -u DOSCON_KEYS -u DOSCON_SNAP PATH=${STAGE}/bin
-          DOSCON_MACHINE=date=2027-01-05 duewatch DUEWATCH.VNT CALENDAR.VNT /90
+  COMMAND env -u DOSCON_SCREEN -u DOSCON_MACHINE -u DOSCON_KEYS -u DOSCON_SNAP PATH=${STAGE}/bin
+          DOSCON_DATE=2027-01-05 duewatch DUEWATCH.VNT CALENDAR.VNT /90
   WORKING_DIRECTORY ${STAGE}/share/duewatch
   INPUT_FILE /dev/null OUTPUT_QUIET
   RESULT_VARIABLE rc ERROR_VARIABLE screen)

@@ -313,23 +313,10 @@ std::optional<Place> walk_parts(int drive_no, std::vector<SharedDir> start, std:
 }  // namespace
 
 SharedDir root_dir(int drive_no) {
-    struct Cached {
-        std::string root;
-        SharedDir dir;
-    };
-    static std::array<Cached, kDrives> cache;
+    // Held since the drive was mounted (or inherited and checked then); a
+    // root is never opened again by its host path.
     const Drive* drive = mounted_drive(drive_no);
-    if (drive == nullptr) return nullptr;
-    Cached& c = cache[static_cast<size_t>(drive_no)];
-    if (!c.dir || c.root != drive->root) {
-        // The root is the machine's own setting: its host path is taken as
-        // it stands, links and all.
-        const int fd = ::open(drive->root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        c.root = drive->root;
-        c.dir = std::make_shared<const Fd>(fd);
-    }
-    return c.dir;
+    return drive != nullptr ? drive->dir : nullptr;
 }
 
 std::string upper(std::string text) {

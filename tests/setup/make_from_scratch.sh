@@ -41,7 +41,7 @@ setsid make -C "$src" --no-print-directory BUILD="$build" configure \
 
 # make run configures again, builds, and runs the checker; without a
 # terminal its screen comes on standard error when the first wait ends it.
-DOSCON_MACHINE=date=2026-12-22 mk run CMAKE_ARGS="$hide" </dev/null >"$work/run.log" 2>"$work/screen.txt" ||
+DOSCON_DATE=2026-12-22 mk run CMAKE_ARGS="$hide" </dev/null >"$work/run.log" 2>"$work/screen.txt" ||
   fail "make run failed: $(cat "$work/run.log" "$work/screen.txt")"
 grep -q "Tests: off, GoogleTest or libvterm is missing" "$work/run.log" || fail "the tests were not left out: $(cat "$work/run.log")"
 grep -q "CMAKE_PROJECT_INCLUDE" "$build/CMakeCache.txt" && fail "the interrupted configure's settings stuck"

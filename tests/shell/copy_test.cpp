@@ -48,12 +48,10 @@ protected:
         dos::machine() = m;
     }
     void mount(dos::Machine* m, int drive, const char* dir) {
-        m->drives[drive].mounted = true;
-        m->drives[drive].root = (tree.root() / dir).string();
+        ASSERT_TRUE(dos::mount_drive(&m->drives[drive], (tree.root() / dir).string()));
     }
     static void mount_host(int drive, const std::string& root) {
-        dos::machine().drives[drive].mounted = true;
-        dos::machine().drives[drive].root = root;
+        ASSERT_TRUE(dos::mount_drive(&dos::machine().drives[drive], root));
     }
     // Runs `body` with files limited to `bytes`, as a full disk refuses the
     // write that would pass it.
@@ -264,7 +262,7 @@ TEST_F(CopyTest, ASourceThatCannotBeReadIsAReadError) {
     const bool fails = probe >= 0 && ::read(probe, &byte, 1) < 0 && errno == EIO;
     if (probe >= 0) ::close(probe);
     if (!fails) GTEST_SKIP() << "no /proc/self/mem that fails to read here";
-    mount_host(1, "/proc/self");
+    mount_host(1, "/proc/" + std::to_string(getpid()));  // not the link /proc/self: a root is no link
     EXPECT_EQ(copy("COPY B:\\MEM C:\\MOXIL\\MEM.DAT"), 1);
     EXPECT_EQ(host.out, "Read error - B:\\MEM\n        0 file(s) copied\n");
     EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/MEM.DAT"));
