@@ -98,10 +98,10 @@ Opened open_source(const dos::Place& source) {
     return o;
 }
 
-mode_t default_mode() {
+mode_t current_umask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
 }
 
 }  // namespace
@@ -112,12 +112,15 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
     if (sources.empty() || target.name.empty()) return CopyResult::kFailed;
     Opened first = open_source(*sources.front());
     if (first.result != CopyResult::kOk) return first.result;
+    // The first source's permission bits (a NUL device's are those of a new
+    // file), less the umask, as cp gives a new file.
     struct stat st {};
-    mode_t mode = default_mode();
+    mode_t mode = 0666;
     if (first.fd) {
         if (::fstat(first.fd.get(), &st) != 0) return CopyResult::kReadError;
         mode = st.st_mode & 0777;
     }
+    mode &= ~current_umask();
     int error = 0;
     std::optional<dos::NewFile> out = dos::NewFile::create(target.dirs.back(), target.name, mode, &error);
     if (!out) return result_of_write_errno(error);

@@ -201,6 +201,31 @@ TEST_F(CopyTest, ProgramFileStaysExecutable) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A copy takes the source's permission bits less the umask, as cp gives a
+// new file; so does a copy over an existing file, and one from NUL.
+TEST_F(CopyTest, TheUmaskAppliesAsToCp) {
+    tree.write("a/OPEN.EXE", "MZ", fs::perms::all);
+    tree.write("c/MOXIL/OPEN.EXE", "old", fs::perms::owner_read | fs::perms::owner_write);
+    const struct {
+        mode_t umask;
+        const char* command;
+        const char* target;
+        fs::perms perms;
+    } cases[] = {
+        {077, "COPY A:\\OPEN.EXE C:\\", "c/OPEN.EXE", fs::perms::owner_all},
+        {022, "COPY A:\\OPEN.EXE C:\\OPEN2.EXE", "c/OPEN2.EXE", fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write)},
+        {027, "COPY A:\\OPEN.EXE C:\\MOXIL", "c/MOXIL/OPEN.EXE", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec},
+        {077, "COPY NUL C:\\EMPTY.TXT", "c/EMPTY.TXT", fs::perms::owner_read | fs::perms::owner_write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const mode_t before = ::umask(c.umask);
+        EXPECT_EQ(copy(c.command), 0) << host.out;
+        ::umask(before);
+        EXPECT_EQ(fs::status(tree.root() / c.target).permissions(), c.perms);
+    }
+}
+
 TEST_F(CopyTest, ExistingTargetIsFoundWhateverItsCase) {
     tree.write("c/MOXIL/read.me2", "old notes");
     ASSERT_EQ(copy("COPY A:\\READ.ME2 C:\\MOXIL"), 0);
