@@ -111,7 +111,10 @@ public:
     }
 
     // Steps into the directory `name` (a host name); false when it is no
-    // directory, leads out of the drive or is gone.
+    // directory, leads out of the drive or is gone. errno is ENOENT only when
+    // nothing of that exact name is there: a link that leads nowhere, or out,
+    // is ELOOP, so that no other spelling is tried in its place. On failure
+    // the walk stays where it stood.
     bool enter(const std::string& name) {
         if (!single_name(name)) return false;
         // The usual case in one call: a plain directory.
@@ -121,10 +124,14 @@ public:
             return true;
         }
         if (errno != ENOTDIR && errno != ELOOP) return false;
+        const std::vector<SharedDir> before = dirs_;
         std::string final;
         struct stat st {};
-        if (look(name, &final, &st) != Look::kFound || !S_ISDIR(st.st_mode)) return false;
-        return final.empty() || push(final);
+        if (look(name, &final, &st) == Look::kFound && S_ISDIR(st.st_mode) && (final.empty() || push(final)))
+            return true;
+        dirs_ = before;
+        errno = ELOOP;
+        return false;
     }
 
     // Opens the directory `name` below the top as the new top.

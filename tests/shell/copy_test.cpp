@@ -226,6 +226,20 @@ TEST_F(CopyTest, TheUmaskAppliesAsToCp) {
     }
 }
 
+// A link that leads nowhere in the middle of the target's path: the copy
+// is refused, and no file of another spelling where the link's walk
+// stopped takes its place.
+TEST_F(CopyTest, ADanglingLinkInTheMiddleOfThePathWritesNothing) {
+    tree.write("c/X/FILE.TXT", "the wrong file");
+    tree.dir("c/A/B");
+    fs::create_symlink(tree.root() / "c" / "nonexist" / "y", tree.root() / "c/A/B/x");
+    EXPECT_EQ(copy("COPY A:\\READ.ME2 C:\\A\\B\\x\\FILE.TXT"), 1);
+    EXPECT_EQ(host.out, "Invalid directory\n        0 file(s) copied\n");
+    EXPECT_EQ(copy("COPY C:\\A\\B\\x\\FILE.TXT CON"), 1);
+    EXPECT_EQ(host.out, "File not found - C:\\A\\B\\x\\FILE.TXT\n        0 file(s) copied\n");
+    EXPECT_EQ(tree.read("c/X/FILE.TXT"), "the wrong file");
+}
+
 TEST_F(CopyTest, ExistingTargetIsFoundWhateverItsCase) {
     tree.write("c/MOXIL/read.me2", "old notes");
     ASSERT_EQ(copy("COPY A:\\READ.ME2 C:\\MOXIL"), 0);
