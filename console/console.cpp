@@ -38,6 +38,20 @@ void copy_env(char (&dst)[Segment::kPathMax], const char* name) {
 
 void at_exit() { shutdown(); }
 
+// The segment holds a value that this program cannot use: nothing is drawn
+// from it, the tree's first program ends what it started and gives the
+// terminal back with its own copy of the settings, and the program ends as
+// one whose machine does not decode.
+[[noreturn]] void refuse_segment(Session& s, const char* why) {
+    s.finished = true;
+    if (s.owner) end_descendants();
+    restore_terminal();
+    const std::string line =
+        escaped_text(std::string(program_invocation_short_name) + ": DOSCON_SCREEN: " + why) + "\n";
+    write_all(2, line.data(), line.size());
+    std::exit(2);
+}
+
 void start(Session& s) {
     alignas(TextWindow) static unsigned char window_storage[sizeof(TextWindow)];
     bool created = false;
@@ -49,6 +63,7 @@ void start(Session& s) {
     Segment& seg = *s.seg;
     s.owner = created;
     s.pid = getpid();
+    if (const char* fault = created ? nullptr : segment_fault(seg)) refuse_segment(s, fault);
     if (created) {
         bool terminal = isatty(0) && !std::getenv("DOSCON_KEYS");
         // A terminal that cannot move the cursor: run as without one.
@@ -159,6 +174,7 @@ void before_child() {
 
 void after_child() {
     Session& s = session();
+    if (const char* fault = segment_fault(*s.seg)) refuse_segment(s, fault);
     // Taken out of the segment at once: a program that never asks for the
     // break (the installer's test run) must not pass it on to its parent.
     s.child_broke = s.seg->ended_by_break != 0;

@@ -69,7 +69,18 @@ struct Segment {
 
 // Attaches to the segment named by DOSCON_SCREEN, or creates a new one and
 // names it there for the programs this one starts. `created` tells which.
-// Returns nullptr only when no segment could be made at all.
+// Returns nullptr only when no segment could be made at all. A descriptor
+// that holds no segment of this layout (not open, no file of its size, or
+// another magic number or version) is no tree to attach to.
 Segment* open_segment(bool* created);
+
+// What is wrong with a segment that another program of the tree wrote, or
+// nullptr when every value in it is one that this program may use: the
+// cursor on the screen, the key queue's head, count, codes and pending scan
+// code within their bounds, the flags 0 or 1, the mode one of the two, the
+// terminal's size and cursor plausible, each path ended within its field.
+// The programs check this when they attach and whenever a child has had
+// the segment, before they use anything in it.
+const char* segment_fault(const Segment& seg);
 
 }  // namespace con
