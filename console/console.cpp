@@ -170,20 +170,27 @@ void before_child() {
     flush();
     s.seg->active_pid = 0;  // the child takes it when it attaches
     s.seg->ended_by_break = 0;
+    if (s.terminal) {
+        // A host program that is none of ours gets Ctrl-C as SIGINT; ours
+        // take the raw settings back when they attach.
+        terminal_hand_to_child(*s.seg);
+        set_child_has_terminal(true);
+    }
 }
 
-void after_child() {
+void after_child(bool interrupted) {
     Session& s = session();
+    set_child_has_terminal(false);
     if (const char* fault = segment_fault(*s.seg)) refuse_segment(s, fault);
     // Taken out of the segment at once: a program that never asks for the
     // break (the installer's test run) must not pass it on to its parent.
-    s.child_broke = s.seg->ended_by_break != 0;
+    s.child_broke = s.seg->ended_by_break != 0 || interrupted;
     s.seg->ended_by_break = 0;
-    if (s.terminal && s.seg->active_pid == 0) {
-        // The child was no program of ours: it may have changed the settings
-        // and written to the terminal behind the screen's back.
+    if (s.terminal) {
         terminal_reassert(*s.seg);
-        s.seg->shown_valid = 0;
+        // A child that was no program of ours may have changed the settings
+        // and written to the terminal behind the screen's back.
+        if (s.seg->active_pid == 0) s.seg->shown_valid = 0;
     }
     s.seg->active_pid = getpid();
 }

@@ -87,11 +87,13 @@ int stdout_print(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void flush();
 
 // Hand-over around a child program that shares the screen: before_child()
-// brings the terminal up to date and lets the child own the rendering;
-// after_child() takes it back once the child has ended, and notes whether
-// the child ended at a break (see take_break).
+// brings the terminal up to date and lets the child own the rendering and
+// the terminal (with Ctrl-C as SIGINT for a host program that is none of
+// ours); after_child() takes them back once the child has ended, and notes
+// whether the child ended at a break (see take_break): its own, or
+// `interrupted`, a SIGINT that ended it.
 void before_child();
-void after_child();
+void after_child(bool interrupted = false);
 
 // This program ends at a break: the program that started it learns so, as
 // DOS told a parent in the child's termination type. A break that ends a

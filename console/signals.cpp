@@ -42,13 +42,19 @@ void restore_terminal_now() {
     tcsetattr(g_tty_fd, TCSADRAIN, &g_saved);
 }
 
-void on_interrupt(int) {
+// Set while a child program has the terminal with its signals on.
+volatile sig_atomic_t g_child_has_terminal = 0;
+
+// A SIGINT that the terminal sent while a child has it is the child's
+// Ctrl-C: the child's end tells this program of the break.
+void on_interrupt(int, siginfo_t* info, void*) {
+    if (g_child_has_terminal && info != nullptr && info->si_code == SI_KERNEL) return;
     g_break = 1;
     wake();
 }
 
 void on_redraw(int sig) {
-    if (sig == SIGCONT && g_restore_armed) {
+    if (sig == SIGCONT && g_restore_armed && !g_child_has_terminal) {
         int saved_errno = errno;
         tcsetattr(g_tty_fd, TCSADRAIN, &g_raw);
         errno = saved_errno;
@@ -155,7 +161,14 @@ void install_signal_handlers() {
     sigset_t none;
     sigemptyset(&none);
     // Without SA_RESTART, so a wait returns and notices.
-    handle(SIGINT, on_interrupt, 0, none);
+    struct sigaction old {};
+    if (sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+        struct sigaction sa {};
+        sa.sa_sigaction = on_interrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_SIGINFO;
+        sigaction(SIGINT, &sa, nullptr);
+    }
     handle(SIGWINCH, on_redraw, 0, none);
     handle(SIGCONT, on_redraw, 0, none);
     handle(SIGTSTP, on_stop, SA_RESTART, none);
@@ -194,6 +207,8 @@ void drain_wake() {
     while (::read(g_pipe[0], buf, sizeof buf) > 0) {
     }
 }
+
+void set_child_has_terminal(bool has) { g_child_has_terminal = has ? 1 : 0; }
 
 void set_break() { g_break = 1; }
 bool break_flag() { return g_break != 0; }
