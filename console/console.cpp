@@ -168,6 +168,9 @@ void flush() {
 void before_child() {
     Session& s = session();
     flush();
+    // The tree's first program puts the tree where the kernel ends it as one
+    // before it starts the first program of it.
+    if (s.owner) enclose_tree();
     s.seg->active_pid = 0;  // the child takes it when it attaches
     s.seg->ended_by_break = 0;
     if (s.terminal) {

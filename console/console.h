@@ -95,6 +95,14 @@ void flush();
 void before_child();
 void after_child(bool interrupted = false);
 
+// A program that starts others says so once, when it starts: when it is the
+// tree's first program, the tree goes into a PID namespace of its own before
+// its first child starts, so that the kernel ends the whole tree with this
+// program, by SIGKILL too (see process_tree.h). A process that only embeds
+// the layer, as a test does, leaves it out: a process whose children go into
+// a namespace of their own can no longer make threads.
+void enclose_tree_at_first_child();
+
 // This program ends at a break: the program that started it learns so, as
 // DOS told a parent in the child's termination type. A break that ends a
 // program through the break hook does this by itself.

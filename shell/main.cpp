@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     }
 
     // The screen first, so that every program this one starts shares it.
+    con::enclose_tree_at_first_child();
     con::init();
     shell::DosHost host;
     shell::Interpreter interpreter(host);

@@ -41,10 +41,13 @@ protected:
         return o;
     }
 
-    // The tree below the starter: the owner first.
+    // The tree below the starter: the owner first. The init of the tree's
+    // namespace (where there is one) is left out: tree_kill_test.cpp
+    // watches it.
     static std::vector<Descendant> owner_tree() {
         std::vector<Descendant> below_test = harness::descendants(getpid());
         if (below_test.empty()) return {};
+        std::erase_if(below_test, [](const Descendant& p) { return p.name == "tree-reaper"; });
         return {below_test.begin() + 1, below_test.end()};
     }
 
