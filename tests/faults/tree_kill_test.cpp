@@ -154,6 +154,42 @@ TEST_P(TreeEnd, TerminatingSignalsLeaveNothingAndHandTheTerminalBack) {
     }
 }
 
+// An unprivileged user's tree sits in a user namespace of its own: the
+// user's ids stand for themselves in it, the files it makes are the user's,
+// and it has no right the user lacks (a folder without write permission
+// stays closed to it).
+TEST(UnprivilegedTree, KeepsTheUsersIdsAndRights) {
+    if (!pid_namespace_possible(kNobody)) GTEST_SKIP() << "no user namespace for an unprivileged user here";
+    harness::TempTree tree("tree-user-");
+    fs::permissions(tree.root(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    const fs::path c = tree.dir("c");
+    tree.write("c/ID.EXE", "#!/bin/sh\n{ id -u; id -g; cat /proc/self/uid_map; } > IDS.TXT\n",
+               fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    tree.write("c/A.TXT", "copied");
+    tree.write("c/GO.BAT", "ID\r\nCOPY A.TXT B.TXT\r\nCOPY A.TXT SHUT\r\n");
+    tree.dir("c/SHUT");
+    for (const fs::path& p : {c, c / "A.TXT", c / "GO.BAT", c / "ID.EXE", c / "SHUT"})
+        ASSERT_EQ(chown(p.c_str(), kNobody, kNobody), 0) << p;
+    fs::permissions(c / "SHUT", fs::perms::owner_read | fs::perms::owner_exec);
+    harness::PtyOptions o;
+    o.args = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody), "--clear-groups",
+              harness::program_path("doscmd"), "--mount", "C=" + c.string(), "/C", "GO"};
+    harness::Pty pty("/usr/bin/setpriv", o);
+    ASSERT_TRUE(pty.wait_exit()) << pty.screen_text();
+    EXPECT_NE(pty.screen_text().find("Access denied"), std::string::npos) << pty.screen_text();
+    EXPECT_FALSE(fs::exists(c / "SHUT" / "A.TXT"));
+    std::ifstream in(c / "IDS.TXT");
+    std::string uid, gid, map_inside, map_outside, map_count;
+    in >> uid >> gid >> map_inside >> map_outside >> map_count;
+    EXPECT_EQ(uid, "65534");
+    EXPECT_EQ(gid, "65534");
+    EXPECT_EQ(map_inside + " " + map_outside + " " + map_count, "65534 65534 1");  // its own user namespace
+    struct stat st {};
+    ASSERT_EQ(stat((c / "B.TXT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+}
+
 INSTANTIATE_TEST_SUITE_P(Starters, TreeEnd,
                          ::testing::Values(Run{"job", 0}, Run{"plain", 0}, Run{"job", kNobody},
                                            Run{"plain", kNobody}),
