@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/dos/fd.h"
 #include "harness/files.h"
 #include "harness/headless.h"
 #include "harness/pty.h"
@@ -65,14 +66,14 @@ TEST(RootHandoff, ADescriptorOfAnotherDirectoryIsRefused) {
     tree.write("outside/SECRET.TXT", "outside");
     struct stat mounted {};
     ASSERT_EQ(stat(c.c_str(), &mounted), 0);
-    const int other = open((tree.root() / "outside").c_str(), O_PATH | O_DIRECTORY);  // inherited
-    ASSERT_GE(other, 0);
+    const dos::Fd outside(open((tree.root() / "outside").c_str(), O_PATH | O_DIRECTORY));  // inherited
+    ASSERT_TRUE(outside);
+    const int other = outside.get();
     harness::Options o;
     o.args = {"/C", "COPY C:\\SECRET.TXT C:\\COPY.TXT"};
     o.env = {{"DOSCON_MACHINE", "cur=C drive=C," + c.string() + ",%5C,rw,-," + std::to_string(other) + "," +
                                     std::to_string(mounted.st_dev) + ":" + std::to_string(mounted.st_ino)}};
     const harness::Result r = harness::run(harness::program_path("doscmd"), o);
-    close(other);
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(r.err, "doscmd: DOSCON_MACHINE: drive C: the root's descriptor " + std::to_string(other) +
                          " is not the directory mounted\n");
