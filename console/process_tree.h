@@ -15,6 +15,10 @@
 // stranger, since a child's number stays its own until it is reaped here.
 // No process group is signalled: the group may hold processes that are not
 // of the tree (the shell script or test that started us, a pipeline's peers).
+// The init of the tree's namespace signals the whole namespace, which holds
+// the tree alone. Inside the namespace, /proc (mounted outside it) lists
+// children by numbers that mean other processes there, so a program in it
+// signals only the child it recorded.
 #pragma once
 
 #include <sys/types.h>
