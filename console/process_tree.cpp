@@ -253,7 +253,7 @@ bool new_pid_namespace() {
 void enclose_tree_at_first_child() { g_tree_wanted = true; }
 
 bool enclose_tree() {
-    if (!g_tree_wanted) return false;
+    if (!g_tree_wanted || !kEnclosesTree) return false;
     if (g_tree == Tree::kUntried) g_tree = new_pid_namespace() ? Tree::kNoInit : Tree::kUnavailable;
     if (g_tree != Tree::kNoInit) return g_tree == Tree::kEnclosed;
     // The first child in the namespace is its init.

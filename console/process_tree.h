@@ -25,6 +25,22 @@
 
 namespace con {
 
+// Whether this build puts the tree into a namespace at all. A build with the
+// address sanitizer does not: its leak check at exit stops the process's
+// threads, which it finds through /proc, and inside a PID namespace that
+// /proc does not show it cannot; such a build keeps the fallback below.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kEnclosesTree = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kEnclosesTree = false;
+#else
+constexpr bool kEnclosesTree = true;
+#endif
+#else
+constexpr bool kEnclosesTree = true;
+#endif
+
 // The tree's first program, at start: its orphaned descendants become its
 // children instead of init's.
 void adopt_orphans();

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "console/process_tree.h"
 #include "harness/headless.h"
 #include "harness/process_watch.h"
 #include "harness/pty.h"
@@ -41,10 +42,12 @@ bool become(uid_t uid) {
     return setgroups(0, nullptr) == 0 && setgid(uid) == 0 && setuid(uid) == 0;
 }
 
-// Whether the kernel lets `uid` make a PID namespace here, as the tree's
-// first program asks for one: directly as root, inside a user namespace of
-// its own otherwise. Probed in a child, which then ends.
+// Whether the tree of `uid` gets a PID namespace here: the build makes one
+// (see kEnclosesTree) and the kernel lets `uid` make one, directly as root,
+// inside a user namespace of its own otherwise. Probed in a child, which
+// then ends.
 bool pid_namespace_possible(uid_t uid) {
+    if (!con::kEnclosesTree) return false;
     const pid_t pid = fork();
     if (pid == 0) {
         if (!become(uid)) _exit(2);
@@ -140,7 +143,8 @@ protected:
 
 TEST_P(TreeEnd, SigkillOfTheOwnerLeavesNothing) {
     if (!pid_namespace_possible(GetParam().uid))
-        GTEST_SKIP() << "no PID namespace for this user here: a SIGKILL of doscmd ends only its children";
+        GTEST_SKIP() << "no PID namespace for this user here (or a sanitizer build): a SIGKILL of doscmd ends "
+                        "only its children";
     const std::unique_ptr<harness::Pty> pty = start();
     kill_owner(*pty, SIGKILL);
 }
