@@ -46,8 +46,13 @@ void read_size(Segment& seg) {
     if (seg.term_rows < kRows || seg.term_cols < kCols) seg.too_small = 1;
 }
 
+// The terminal the segment names, which must be one; else standard input's.
 int open_tty(const char* path) {
     int fd = path && *path ? open(path, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (fd >= 0 && !isatty(fd)) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0) fd = fcntl(0, F_DUPFD_CLOEXEC, 3);
     return fd;
 }
