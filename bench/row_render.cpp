@@ -22,7 +22,7 @@ struct PagerBytes {
 PagerBytes pager_bytes(const Context& cx) {
     ChildSpec spec;
     spec.argv = {cx.duewatch, "DUEWATCH.VNT", "CALENDAR.VNT", "/365"};
-    spec.env = {{"DOSCON_MACHINE", "date=2026-06-15"}};
+    spec.env = {{"DOSCON_DATE", "2026-06-15"}};
     spec.cwd = cx.diskette;
     PtyProcess p(spec);
     PagerBytes b;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/control_escape.h"
 #include "console/format.h"
 #include "console/process_tree.h"
 #include "console/session.h"
@@ -48,6 +49,20 @@ bool stdout_takes_text() {
     return con_path == nullptr || *con_path == '\0' || !same_file(1, con_path);
 }
 
+// The segment holds a value that this program cannot use: nothing is drawn
+// from it, the tree's first program ends what it started and gives the
+// terminal back with its own copy of the settings, and the program ends as
+// one whose machine does not decode.
+[[noreturn]] void refuse_segment(Session& s, const char* why) {
+    s.finished = true;
+    if (s.owner) end_descendants();
+    restore_terminal();
+    const std::string line =
+        escape_controls(std::string(program_invocation_short_name) + ": DOSCON_SCREEN: " + why) + "\n";
+    hostfs::write_all(2, line.data(), line.size());
+    std::exit(2);
+}
+
 void start(Session& s) {
     alignas(TextWindow) static unsigned char window_storage[sizeof(TextWindow)];
     bool created = false;
@@ -59,6 +74,7 @@ void start(Session& s) {
     Segment& seg = *s.seg;
     s.owner = created;
     s.pid = getpid();
+    if (const char* fault = created ? nullptr : segment_fault(seg)) refuse_segment(s, fault);
     if (created) {
         s.listing = g_listing_wanted && stdout_takes_text();
         bool terminal = !s.listing && isatty(0) && !std::getenv("DOSCON_KEYS");
@@ -67,7 +83,7 @@ void start(Session& s) {
         const bool no_term = term == nullptr || *term == '\0';
         if (terminal && (no_term || std::strcmp(term, "dumb") == 0)) {
             std::fprintf(stderr, "%s: TERM is %s, so no screen is drawn; it is written as text at the end.\n",
-                         program_invocation_short_name, no_term ? "not set" : "dumb");
+                         escape_controls(program_invocation_short_name).c_str(), no_term ? "not set" : "dumb");
             terminal = false;
         }
         if (terminal && !terminal_open(seg, true)) terminal = false;
@@ -93,7 +109,7 @@ void start(Session& s) {
     }
     s.window = new (window_storage) TextWindow(seg.screen);
     if (created) adopt_orphans();
-    set_tree_owner(created);
+    set_tree_owner(created, s.seg);
     install_signal_handlers();
     std::atexit(at_exit);
 }
@@ -184,21 +200,32 @@ void flush() {
 void before_child() {
     Session& s = session();
     flush();
+    // The tree's first program puts the tree where the kernel ends it as one
+    // before it starts the first program of it.
+    if (s.owner) enclose_tree();
     s.seg->active_pid = 0;  // the child takes it when it attaches
     s.seg->ended_by_break = 0;
+    if (s.terminal) {
+        // A host program that is none of ours gets Ctrl-C as SIGINT; ours
+        // take the raw settings back when they attach.
+        terminal_hand_to_child(*s.seg);
+        set_child_has_terminal(true);
+    }
 }
 
-void after_child() {
+void after_child(bool interrupted) {
     Session& s = session();
+    set_child_has_terminal(false);
+    if (const char* fault = segment_fault(*s.seg)) refuse_segment(s, fault);
     // Taken out of the segment at once: a program that never asks for the
     // break (the installer's test run) must not pass it on to its parent.
-    s.child_broke = s.seg->ended_by_break != 0;
+    s.child_broke = s.seg->ended_by_break != 0 || interrupted;
     s.seg->ended_by_break = 0;
-    if (s.terminal && s.seg->active_pid == 0) {
-        // The child was no program of ours: it may have changed the settings
-        // and written to the terminal behind the screen's back.
+    if (s.terminal) {
         terminal_reassert(*s.seg);
-        s.seg->shown_valid = 0;
+        // A child that was no program of ours may have changed the settings
+        // and written to the terminal behind the screen's back.
+        if (s.seg->active_pid == 0) s.seg->shown_valid = 0;
     }
     s.seg->active_pid = getpid();
 }
@@ -212,7 +239,7 @@ std::vector<std::string>& handback_lines() {
 }
 }  // namespace
 
-void after_handback(const char* line) { handback_lines().emplace_back(line).push_back('\n'); }
+void after_handback(const char* line) { handback_lines().emplace_back(escape_controls(line)).push_back('\n'); }
 
 void shutdown() {
     Session& s = session();

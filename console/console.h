@@ -117,11 +117,21 @@ bool stdout_is_console();
 void flush();
 
 // Hand-over around a child program that shares the screen: before_child()
-// brings the terminal up to date and lets the child own the rendering;
-// after_child() takes it back once the child has ended, and notes whether
-// the child ended at a break (see take_break).
+// brings the terminal up to date and lets the child own the rendering and
+// the terminal (with Ctrl-C as SIGINT for a host program that is none of
+// ours); after_child() takes them back once the child has ended, and notes
+// whether the child ended at a break (see take_break): its own, or
+// `interrupted`, a SIGINT that ended it.
 void before_child();
-void after_child();
+void after_child(bool interrupted = false);
+
+// A program that starts others says so once, when it starts: when it is the
+// tree's first program, the tree goes into a PID namespace of its own before
+// its first child starts, so that the kernel ends the whole tree with this
+// program, by SIGKILL too (see process_tree.h). A process that only embeds
+// the layer, as a test does, leaves it out: a process whose children go into
+// a namespace of their own can no longer make threads.
+void enclose_tree_at_first_child();
 
 // This program ends at a break: the program that started it learns so, as
 // DOS told a parent in the child's termination type. A break that ends a
@@ -154,7 +164,7 @@ void set_break_handler(BreakHandler handler);
 // it has handed the terminal back, so that it stays readable below the
 // prompt, or at the end of a listing (init_listing); otherwise, without a
 // terminal or in a program that the tree started, it is dropped (the screen
-// is the record there).
+// is the record there). Its control characters are shown escaped.
 void after_handback(const char* line);
 
 // A break is pending (Ctrl-C typed or SIGINT received) and not yet handled.

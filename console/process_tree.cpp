@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -12,7 +14,11 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+
+#include "console/console.h"
+#include "console/signals.h"
 
 namespace con {
 
@@ -66,11 +72,26 @@ int read_pids(int fd, pid_t* pids, int n) {
     return n;
 }
 
+// True when /proc numbers processes as this process's own namespace does:
+// inside the tree's namespace it lists them by their numbers outside, which
+// mean other processes here.
+bool proc_numbers_are_ours() {
+    char link[32];
+    const ssize_t n = readlink("/proc/self", link, sizeof link - 1);
+    if (n <= 0) return false;
+    long value = 0;
+    for (ssize_t i = 0; i < n; ++i) {
+        if (link[i] < '0' || link[i] > '9' || value > (1L << 30)) return false;
+        value = value * 10 + (link[i] - '0');
+    }
+    return value == getpid();
+}
+
 // This process's children: what /proc lists for each of its threads (an
 // adopted orphan may be any thread's), and the recorded child.
 int list_children(pid_t* pids) {
     int n = 0;
-    const int dir = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = proc_numbers_are_ours() ? open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dir >= 0) {
         alignas(dirent64) char buf[2048];
         for (;;) {
@@ -97,33 +118,168 @@ int list_children(pid_t* pids) {
     return n;
 }
 
-// Reaps `pid` once it has ended, waiting until `until` at most. True when it
-// is gone (or was no child of ours to begin with).
-bool reap_until(pid_t pid, long until) {
-    const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    bool gone = false;
+// Reaps each of `pids` (this process's children) once it has ended, until
+// all are gone or `until` has passed; each is reaped as soon as it ends,
+// whatever the others do, since one may wait for another's end (the init of
+// the tree's namespace waits until every process in it is reaped). Safe in a
+// signal handler.
+void reap_all_until(const pid_t* pids, int n, long until) {
+    pollfd fds[kMaxPids];
+    bool gone[kMaxPids] = {};
+    for (int i = 0; i < n; ++i) fds[i] = {static_cast<int>(syscall(SYS_pidfd_open, pids[i], 0)), POLLIN, 0};
     for (;;) {
-        const pid_t r = waitpid(pid, nullptr, WNOHANG);
-        if (r == pid || (r < 0 && errno != EINTR)) {
-            gone = true;
-            break;
+        int left_running = 0;
+        for (int i = 0; i < n; ++i) {
+            if (gone[i]) continue;
+            const pid_t r = waitpid(pids[i], nullptr, WNOHANG);
+            if (r == pids[i] || (r < 0 && errno != EINTR)) {
+                gone[i] = true;
+                if (g_child == pids[i]) g_child = 0;
+                if (fds[i].fd >= 0) close(fds[i].fd);
+                fds[i].fd = -1;  // poll skips it
+            } else {
+                ++left_running;
+            }
         }
         const long left = until - now_ms();
-        if (left <= 0) break;
-        if (pidfd >= 0) {
-            pollfd p{pidfd, POLLIN, 0};
-            poll(&p, 1, static_cast<int>(left));
+        if (left_running == 0 || left <= 0) break;
+        bool all_polled = true;
+        for (int i = 0; i < n; ++i) all_polled = all_polled && (gone[i] || fds[i].fd >= 0);
+        if (all_polled) {
+            poll(fds, static_cast<nfds_t>(n), static_cast<int>(left));
         } else {
             timespec pause{0, 2000000};
             nanosleep(&pause, nullptr);
         }
     }
-    if (gone && g_child == pid) g_child = 0;
-    if (pidfd >= 0) close(pidfd);
-    return gone;
+    for (int i = 0; i < n; ++i)
+        if (fds[i].fd >= 0) close(fds[i].fd);
+}
+
+// The tree's namespace: not tried yet, made but without its init yet (a
+// fork that failed), enclosed, or not to be had.
+enum class Tree { kUntried, kNoInit, kEnclosed, kUnavailable };
+Tree g_tree = Tree::kUntried;
+bool g_tree_wanted = false;  // the program asked for it
+
+bool write_proc_file(const char* path, const char* text) {
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const size_t len = std::strlen(text);
+    const bool ok = ::write(fd, text, len) == static_cast<ssize_t>(len);
+    close(fd);
+    return ok;
+}
+
+// The capabilities a new user namespace gives its creator, dropped: this
+// program and what it starts keep the user's own rights and no more (no
+// override of a file's permission bits on the user's own files).
+bool drop_capabilities() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// Makes the PID namespace that this program's next children go into.
+bool new_pid_namespace() {
+    if (unshare(CLONE_NEWPID) == 0) return true;
+    // Root without the capability (a container) keeps root's rights over
+    // other users' files only outside a user namespace: none for it.
+    if (errno != EPERM || geteuid() == 0) return false;
+    // Mapping the user's ids writes this process's own /proc files.
+    if (prctl(PR_GET_DUMPABLE, 0L, 0L, 0L, 0L) != 1) return false;
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWPID) != 0) return false;
+    char uid_map[64], gid_map[64];
+    std::snprintf(uid_map, sizeof uid_map, "%u %u 1\n", uid, uid);
+    std::snprintf(gid_map, sizeof gid_map, "%u %u 1\n", gid, gid);
+    const bool mapped = write_proc_file("/proc/self/uid_map", uid_map) &&
+                        write_proc_file("/proc/self/setgroups", "deny\n") &&
+                        write_proc_file("/proc/self/gid_map", gid_map);
+    if (!drop_capabilities() || !mapped) {
+        // A user namespace without the user's ids cannot be left again, and
+        // in it nothing could be created: end before anything runs there.
+        restore_terminal();
+        static const char kLine[] = "The process tree could not be set up: user namespace without the user's ids.\n";
+        [[maybe_unused]] ssize_t n = ::write(2, kLine, sizeof kLine - 1);
+        _exit(2);
+    }
+    return true;
+}
+
+// The namespace's init. It holds nothing of the owner's, reaps the orphans
+// the namespace gives it, and ends on SIGTERM after the grace, or with the
+// owner.
+[[noreturn]] void run_reaper(int owner_alive) {
+    prctl(PR_SET_PDEATHSIG, static_cast<long>(SIGKILL), 0L, 0L, 0L);
+    // The owner ended before the line above: its end is the pipe's.
+    pollfd alive{owner_alive, POLLIN, 0};
+    if (owner_alive >= 0 && poll(&alive, 1, 0) != 0) _exit(0);
+    close_range(0, ~0U, 0);
+    prctl(PR_SET_NAME, reinterpret_cast<unsigned long>("tree-reaper"), 0L, 0L, 0L);
+    // Out of the job's process group: it never touches the terminal, and a
+    // namespace's init takes no stop, so a stop of the job (Ctrl-Z) must
+    // neither reach nor wait for it. It ends with the owner all the same.
+    setpgid(0, 0);
+    // Every signal stays blocked (as the owner forked it); the two it acts
+    // on are taken with sigwaitinfo.
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t wanted;
+    sigemptyset(&wanted);
+    sigaddset(&wanted, SIGTERM);
+    sigaddset(&wanted, SIGCHLD);
+    for (;;) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        siginfo_t info{};
+        if (sigwaitinfo(&wanted, &info) == SIGTERM) break;
+    }
+    // The whole namespace (never this init itself), stopped ones too.
+    kill(-1, SIGTERM);
+    kill(-1, SIGCONT);
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    const long until = now_ms() + kGraceMs;
+    while (kill(-1, 0) == 0 && now_ms() < until) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+        // Another's child ends unseen here: look again a little later.
+        const timespec step{0, 5000000};
+        sigtimedwait(&child, nullptr, &step);
+    }
+    _exit(0);
 }
 
 }  // namespace
+
+void enclose_tree_at_first_child() { g_tree_wanted = true; }
+
+bool enclose_tree() {
+    if (!g_tree_wanted || !kEnclosesTree) return false;
+    if (g_tree == Tree::kUntried) g_tree = new_pid_namespace() ? Tree::kNoInit : Tree::kUnavailable;
+    if (g_tree != Tree::kNoInit) return g_tree == Tree::kEnclosed;
+    // The first child in the namespace is its init.
+    int alive[2] = {-1, -1};
+    if (pipe2(alive, O_CLOEXEC) != 0) alive[0] = alive[1] = -1;
+    // Signals wait until the reaper has put its own handling in place: none
+    // of this program's handlers may run in it.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_SETMASK, &all, &before);
+    const pid_t reaper = fork();
+    if (reaper == 0) run_reaper(alive[0]);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (alive[0] >= 0) close(alive[0]);
+    // The write end stays open as long as this program runs.
+    if (reaper < 0) {
+        if (alive[1] >= 0) close(alive[1]);
+        return false;
+    }
+    g_tree = Tree::kEnclosed;
+    return true;
+}
 
 void adopt_orphans() {
     if (prctl(PR_SET_CHILD_SUBREAPER, 1L, 0L, 0L, 0L) == 0) g_adopting = true;
@@ -132,7 +288,9 @@ void adopt_orphans() {
 void die_with_parent(pid_t parent) {
     prctl(PR_SET_PDEATHSIG, static_cast<long>(SIGKILL), 0L, 0L, 0L);
     // The parent ended before the line above: nobody is left to wait for us.
-    if (getppid() != parent) _exit(127);
+    // A parent outside the tree's namespace has no number in it (0).
+    const pid_t now = getppid();
+    if (now != parent && now != 0) _exit(127);
 }
 
 void record_child(pid_t pid) { g_child = pid; }
@@ -172,8 +330,7 @@ void end_descendants() {
             kill(pids[i], gentle ? SIGTERM : SIGKILL);
             if (gentle) kill(pids[i], SIGCONT);  // a stopped child ends too
         }
-        const long until = gentle ? grace_end : give_up;
-        for (int i = 0; i < n; ++i) reap_until(pids[i], until);
+        reap_all_until(pids, n, gentle ? grace_end : give_up);
     }
     errno = saved_errno;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -39,7 +40,6 @@ void Segment::clear_keys() {
 namespace {
 
 constexpr const char* kEnvName = "DOSCON_SCREEN";
-constexpr int kLowestFd = 10;  // above the descriptors that redirections use
 
 Segment* map_fd(int fd) {
     void* p = mmap(nullptr, sizeof(Segment), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -80,7 +80,7 @@ void init_fresh(Segment* seg) {
 Segment* create_new() {
     int fd = memfd_create("doscon-screen", 0);
     if (fd < 0) return nullptr;
-    int high = fcntl(fd, F_DUPFD, kLowestFd);  // inherited by children: no close-on-exec
+    int high = fcntl(fd, F_DUPFD, kLowestInheritedFd);  // inherited by children: no close-on-exec
     if (high >= 0) {
         close(fd);
         fd = high;
@@ -100,6 +100,33 @@ Segment* create_new() {
 }
 
 }  // namespace
+
+const char* segment_fault(const Segment& seg) {
+    const ScreenCells& screen = seg.screen;
+    if (screen.cur_x < 1 || screen.cur_x > kCols || screen.cur_y < 1 || screen.cur_y > kRows)
+        return "the cursor is outside the screen";
+    if (seg.key_head < 0 || seg.key_head >= Segment::kKeyCapacity || seg.key_count < 0 ||
+        seg.key_count > Segment::kKeyCapacity)
+        return "the key queue is out of bounds";
+    // A key is a character code (0 to 255) or 256 plus a scan code.
+    for (int i = 0; i < seg.key_count; ++i)
+        if (seg.keys[(seg.key_head + i) % Segment::kKeyCapacity] >= 512) return "a pending key is no key code";
+    if (seg.pending_scan < -1 || seg.pending_scan > 255) return "the pending scan code is out of bounds";
+    if (seg.mode != Mode::kTerminal && seg.mode != Mode::kHeadless) return "the mode is neither terminal nor headless";
+    if (seg.owner_pid <= 0 || seg.active_pid < 0) return "a process number is out of bounds";
+    for (const int32_t flag : {seg.ended_by_break, static_cast<int32_t>(seg.tree_stopping), seg.shown_valid, seg.too_small, seg.utf8, seg.have_raw,
+                               seg.stdin_eof})
+        if (flag != 0 && flag != 1) return "a flag is neither 0 nor 1";
+    constexpr int32_t kMaxTerminal = 0xFFFF;  // a terminal's size is 16 bits a side
+    if (seg.term_rows < 0 || seg.term_rows > kMaxTerminal || seg.term_cols < 0 || seg.term_cols > kMaxTerminal)
+        return "the terminal's size is out of bounds";
+    if (seg.shown_row < 0 || seg.shown_row > kRows || seg.shown_col < 0 || seg.shown_col > kCols)
+        return "the terminal's cursor is out of bounds";
+    for (const char* path : {seg.tty_path, seg.script_path, seg.snap_path})
+        if (std::memchr(path, '\0', Segment::kPathMax) == nullptr) return "a path does not end within its field";
+    if (seg.script_pos > static_cast<uint64_t>(INT64_MAX)) return "the key script's position is out of bounds";
+    return nullptr;
+}
 
 bool started_in_tree() {
     Segment* seg = attach_existing();

@@ -12,11 +12,16 @@
 
 namespace con {
 
+// The descriptors that a program hands down to the programs it starts (the
+// screen segment, the drives' roots) sit at or above this number, clear of
+// the ones that redirections use.
+constexpr int kLowestInheritedFd = 10;
+
 enum class Mode : uint8_t { kTerminal = 1, kHeadless = 2 };
 
 struct Segment {
     static constexpr uint32_t kMagic = 0x4E4F4344;  // "DCON"
-    static constexpr uint32_t kVersion = 2;
+    static constexpr uint32_t kVersion = 3;
     static constexpr int kKeyCapacity = 256;
     static constexpr int kPathMax = 1024;
 
@@ -37,6 +42,9 @@ struct Segment {
     int32_t owner_pid;   // the program that created the segment
     int32_t active_pid;  // the program that runs and renders now (0: a child starts)
     int32_t ended_by_break;  // the program that ended last ended at a break
+    // The tree's first program is stopping the whole tree: a stop that
+    // reaches a program now is that one, not one to pass on.
+    volatile int32_t tree_stopping;
 
     // Terminal: what it shows now, its size and path.
     Cell shown[kRows][kCols];
@@ -64,7 +72,18 @@ struct Segment {
 
 // Attaches to the segment named by DOSCON_SCREEN, or creates a new one and
 // names it there for the programs this one starts. `created` tells which.
-// Returns nullptr only when no segment could be made at all.
+// Returns nullptr only when no segment could be made at all. A descriptor
+// that holds no segment of this layout (not open, no file of its size, or
+// another magic number or version) is no tree to attach to.
 Segment* open_segment(bool* created);
+
+// What is wrong with a segment that another program of the tree wrote, or
+// nullptr when every value in it is one that this program may use: the
+// cursor on the screen, the key queue's head, count, codes and pending scan
+// code within their bounds, the flags 0 or 1, the mode one of the two, the
+// terminal's size and cursor plausible, each path ended within its field.
+// The programs check this when they attach and whenever a child has had
+// the segment, before they use anything in it.
+const char* segment_fault(const Segment& seg);
 
 }  // namespace con

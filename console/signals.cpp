@@ -45,15 +45,22 @@ void restore_terminal_now() {
     tcsetattr(g_tty_fd, TCSADRAIN, &g_saved);
 }
 
-void on_interrupt(int) {
+// Set while a child program has the terminal with its signals on.
+volatile sig_atomic_t g_child_has_terminal = 0;
+
+// A SIGINT that the terminal sent while a child has it is the child's
+// Ctrl-C: the child's end tells this program of the break.
+void on_interrupt(int, siginfo_t* info, void*) {
+    if (g_child_has_terminal && info != nullptr && info->si_code == SI_KERNEL) return;
     g_break = 1;
     wake();
 }
 
 void on_redraw(int sig) {
     // After a stop of ours the stop handler puts back the settings the
-    // terminal had; after any other (SIGSTOP) the raw ones.
-    if (sig == SIGCONT && g_restore_armed && !stop_in_progress()) {
+    // terminal had; after any other (SIGSTOP) the raw ones, unless a child
+    // has the terminal (its own settings stay).
+    if (sig == SIGCONT && g_restore_armed && !stop_in_progress() && !g_child_has_terminal) {
         int saved_errno = errno;
         tcsetattr(g_tty_fd, TCSADRAIN, &g_raw);
         errno = saved_errno;
@@ -135,7 +142,14 @@ void install_signal_handlers() {
     sigset_t none;
     sigemptyset(&none);
     // Without SA_RESTART, so a wait returns and notices.
-    handle(SIGINT, on_interrupt, 0, none);
+    struct sigaction old {};
+    if (sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+        struct sigaction sa {};
+        sa.sa_sigaction = on_interrupt;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_SIGINFO;
+        sigaction(SIGINT, &sa, nullptr);
+    }
     handle(SIGWINCH, on_redraw, 0, none);
     handle(SIGCONT, on_redraw, 0, none);
     install_stop_handler();
@@ -181,6 +195,8 @@ void drain_wake() {
     while (::read(g_pipe[0], buf, sizeof buf) > 0) {
     }
 }
+
+void set_child_has_terminal(bool has) { g_child_has_terminal = has ? 1 : 0; }
 
 void set_break() { g_break = 1; }
 bool break_flag() { return g_break != 0; }

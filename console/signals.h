@@ -38,6 +38,11 @@ void request_redraw();
 int wake_fd();
 void drain_wake();
 
+// While a child program has the terminal with its signals on, a SIGINT that
+// the terminal sends is the child's: this program takes no break from it,
+// and does not put the raw settings back after SIGCONT.
+void set_child_has_terminal(bool has);
+
 void set_break();
 bool break_flag();
 void clear_break();

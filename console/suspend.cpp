@@ -25,6 +25,7 @@ constexpr int kCtrlZ = 26;
 constexpr long kGroupStopWaitMs = 1000;
 
 volatile sig_atomic_t g_owner = 0;
+Segment* volatile g_seg = nullptr;
 bool g_ctrl_z_is_key = false;
 volatile sig_atomic_t g_in_stop = 0;
 
@@ -40,8 +41,12 @@ bool sigtstp_ignored() {
 }
 
 // The group leads its session: nothing above it has job control, and the
-// system discards a stop of an orphaned group.
-bool group_leads_session() { return getpgrp() == getsid(0); }
+// system discards a stop of an orphaned group. In the tree's process id
+// namespace a group led from outside it has no number (0): it leads none.
+bool group_leads_session() {
+    const pid_t group = getpgrp();
+    return group != 0 && group == getsid(0);
+}
 
 // The state letter and process group of a process, from /proc/PID/stat.
 // False when it is gone or cannot be read.
@@ -113,11 +118,15 @@ void wait_for_rest_of_group() {
     }
 }
 
-// Sent by a process of our own group: the stop of the whole group, which
-// the first program has under way or the terminal sent.
-bool from_own_group(const siginfo_t* info) {
+// The stop of the whole group, which the first program has under way, the
+// terminal sent or another program of the group passed on; not one sent to
+// this program alone. A sender outside this process id namespace has no
+// number here (0): the first program's stop of the tree says so in the
+// segment.
+bool stop_of_group(const siginfo_t* info) {
     if (info == nullptr || info->si_code == SI_KERNEL) return true;
-    if (info->si_pid <= 0) return true;
+    if (g_seg != nullptr && g_seg->tree_stopping) return true;
+    if (info->si_pid <= 0) return false;
     return getpgid(info->si_pid) == getpgrp();
 }
 
@@ -148,6 +157,7 @@ void on_stop(int, siginfo_t* info, void*) {
     const int saved_errno = errno;
     g_in_stop = 1;
     if (g_owner) {
+        if (g_seg != nullptr) g_seg->tree_stopping = 1;
         kill(0, SIGTSTP);  // our own stays pending while this handler runs
         // Nothing of the tree may draw once the terminal is handed back.
         if (!group_leads_session()) wait_for_rest_of_group();
@@ -158,10 +168,11 @@ void on_stop(int, siginfo_t* info, void*) {
         stop_here();
         // Continued, or the stop was discarded.
         if (have_resume) tcsetattr(fd, TCSADRAIN, &resume);
+        if (g_seg != nullptr) g_seg->tree_stopping = 0;
         kill(0, SIGCONT);
     } else {
         // Sent to this program alone: the whole tree stops.
-        if (!from_own_group(info)) kill(0, SIGTSTP);
+        if (!stop_of_group(info)) kill(0, SIGTSTP);
         stop_here();
     }
     g_in_stop = 0;
@@ -172,7 +183,10 @@ void on_stop(int, siginfo_t* info, void*) {
 
 }  // namespace
 
-void set_tree_owner(bool owner) { g_owner = owner ? 1 : 0; }
+void set_tree_owner(bool owner, Segment* seg) {
+    g_owner = owner ? 1 : 0;
+    g_seg = seg;
+}
 
 void install_stop_handler() {
     if (!sigtstp_ignored()) install_handler();

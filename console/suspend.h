@@ -23,9 +23,9 @@
 namespace con {
 
 // Whether this program is the tree's first program (it stops the tree and
-// hands the terminal back) or one that the tree started. Set before the
-// handler is installed.
-void set_tree_owner(bool owner);
+// hands the terminal back) or one that the tree started, and the tree's
+// segment. Set before the handler is installed.
+void set_tree_owner(bool owner, Segment* seg);
 
 // Installs the SIGTSTP handler, unless SIGTSTP is ignored (a program started
 // with it ignored is not to be stopped).

@@ -48,8 +48,13 @@ void read_size(Segment& seg) {
     }
 }
 
+// The terminal the segment names, which must be one; else standard input's.
 int open_tty(const char* path) {
     int fd = path && *path ? open(path, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (fd >= 0 && !isatty(fd)) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0) fd = fcntl(0, F_DUPFD_CLOEXEC, 3);
     return fd;
 }
@@ -68,7 +73,10 @@ bool locale_is_utf8() {
 bool terminal_open(Segment& seg, bool owner) {
     if (!owner) {
         g_fd = open_tty(seg.tty_path);
-        return g_fd >= 0;
+        if (g_fd < 0) return false;
+        // The parent handed the terminal over with its interrupt on.
+        terminal_reassert(seg);
+        return true;
     }
     const char* name = ttyname(0);
     g_fd = open_tty(name);
@@ -186,6 +194,15 @@ bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key) {
 
 void terminal_reassert(Segment& seg) {
     if (g_fd >= 0 && seg.have_raw) tcsetattr(g_fd, TCSADRAIN, &seg.raw_termios);
+}
+
+void terminal_hand_to_child(Segment& seg) {
+    if (g_fd < 0 || !seg.have_raw) return;
+    termios child = seg.raw_termios;
+    child.c_lflag |= ISIG;
+    child.c_cc[VQUIT] = _POSIX_VDISABLE;
+    child.c_cc[VSUSP] = _POSIX_VDISABLE;
+    tcsetattr(g_fd, TCSADRAIN, &child);
 }
 
 void terminal_finish(Segment& seg) {

@@ -42,8 +42,14 @@ constexpr std::chrono::milliseconds kRedrawInterval{20};
 // False when the terminal has hung up: no key can ever come (also a break).
 bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key);
 
-// Puts back the raw settings (after a child that was not ours changed them).
+// Puts back the raw settings (after a child, which may have changed them).
 void terminal_reassert(Segment& seg);
+
+// Before a child program starts: the raw settings with the terminal's
+// interrupt on (Ctrl-C sends SIGINT; quit and suspend stay off), so that a
+// host program that is none of ours can be stopped. A child of ours puts the
+// raw settings back when it opens the terminal.
+void terminal_hand_to_child(Segment& seg);
 
 // The owner at the end of the tree: the last update, the hand-back
 // (handback.h: the cursor on a fresh line below the last row in use, the

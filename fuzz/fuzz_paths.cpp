@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             p->dos[2] == '\\');
     const std::string root = real_path(drive.root);
     require(!p->dirs.empty());
-    for (const dos::SharedDir& dir : p->dirs) require(below(fd_path(dir->get()), root));
+    for (const hostfs::SharedDir& dir : p->dirs) require(below(fd_path(dir->get()), root));
     if (p->kind == dos::Kind::kDevice) {
         require(!p->device.empty() && !p->exists());
         return 0;
@@ -136,13 +136,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (p->exists() && !p->name.empty()) {
         require(fstatat(p->parent(), p->name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode));
     }
-    const dos::Fd file = dos::open_file(*p, O_RDONLY);
+    const hostfs::Fd file = dos::open_file(*p, O_RDONLY);
     if (file) {
         require(p->kind == dos::Kind::kFile && fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode));
         require(below(fd_path(file.get()), root));
     }
     if (p->kind == dos::Kind::kDirectory) {
-        const dos::Fd dir = dos::open_directory(*p, O_RDONLY);
+        const hostfs::Fd dir = dos::open_directory(*p, O_RDONLY);
         require(dir && below(fd_path(dir.get()), root));
     }
     return 0;

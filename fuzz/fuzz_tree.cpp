@@ -67,8 +67,7 @@ void empty_dir(const std::string& path) {
 void mount(char letter, const std::string& host_dir, bool readonly) {
     dos::Drive& d = dos::machine().drives[letter - 'A'];
     d = dos::Drive{};
-    d.mounted = true;
-    d.root = host_dir;
+    if (!dos::mount_drive(&d, host_dir)) std::abort();
     d.readonly = readonly;
     d.fixed_free = 1024 * 1024;
 }

@@ -79,11 +79,13 @@ int link_unnamed(int fd, int dir, const char* name) {
 
 }  // namespace
 
-mode_t new_file_mode() {
+mode_t process_umask() {
     const mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return mask;
 }
+
+mode_t new_file_mode() { return 0666 & ~process_umask(); }
 
 void remove_temporaries() {
     for (Slot& s : g_slots)

@@ -61,6 +61,8 @@ private:
     int slot_ = -1;  // the named temporary's slot, or -1 for an unnamed file
 };
 
+// The process's umask, read without changing it.
+mode_t process_umask();
 // 0666 less the process's umask: the permission bits of a new file.
 mode_t new_file_mode();
 

@@ -10,6 +10,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/drive_letter.h"
 #include "console/dos/machine.h"
+#include "console/control_escape.h"
 #include "console/shell_word.h"
 
 namespace installer {
@@ -51,7 +52,7 @@ void refuse_host_root(int argc, char** argv) {
                     "directory, and PLNSETUP installs nothing there. Run it inside doscmd,\n"
                     "with the diskette and the hard disk mounted as drives:\n"
                     "    doscmd --mount A=") +
-        con::shell_word(diskette_folder()) + " --readonly A \\\n" + "           --mount " + drive +
+        con::escape_controls(con::shell_word(diskette_folder())) + " --readonly A \\\n" + "           --mount " + drive +
         "=DIR /C \"PLNSETUP " + drive + ":\"\n"
         "where DIR is the folder that stands for the hard disk (see plnsetup(1)).\n";
     if (con::started_in_tree()) {

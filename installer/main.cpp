@@ -22,6 +22,7 @@ constexpr const char* kHelp =
 int main(int argc, char** argv) {
     con::answer_info_option(argc, argv, "plnsetup", kHelp);
     installer::refuse_host_root(argc, argv);
+    con::enclose_tree_at_first_child();
     con::init();
     installer::State state;
     installer::start(state, argc, argv);

@@ -113,8 +113,8 @@ endforeach()
 
 # No terminal and no keys: the pages of the list come on standard output.
 execute_process(
-  COMMAND env -u DOSCON_SCREEN -u DOSCON_KEYS -u DOSCON_SNAP -u DOSCON_CON PATH=${STAGE}/bin
-          DOSCON_MACHINE=date=2027-01-05 duewatch DUEWATCH.VNT CALENDAR.VNT /90
+  COMMAND env -u DOSCON_SCREEN -u DOSCON_MACHINE -u DOSCON_KEYS -u DOSCON_SNAP -u DOSCON_CON PATH=${STAGE}/bin
+          DOSCON_DATE=2027-01-05 duewatch DUEWATCH.VNT CALENDAR.VNT /90
   WORKING_DIRECTORY ${STAGE}/share/duewatch
   INPUT_FILE /dev/null ERROR_QUIET
   RESULT_VARIABLE rc OUTPUT_VARIABLE screen)

@@ -86,7 +86,7 @@ private:
 
 // A source opened to read: a plain file, or nothing for the NUL device.
 struct Opened {
-    dos::Fd fd;
+    hostfs::Fd fd;
     CopyResult result = CopyResult::kOk;
 };
 
@@ -106,12 +106,15 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
     if (sources.empty() || target.name.empty()) return CopyResult::kFailed;
     Opened first = open_source(*sources.front());
     if (first.result != CopyResult::kOk) return first.result;
+    // The first source's permission bits (a NUL device's are those of a new
+    // file), less the umask, as cp gives a new file.
     struct stat st {};
-    mode_t mode = hostfs::new_file_mode();
+    mode_t mode = 0666;
     if (first.fd) {
         if (::fstat(first.fd.get(), &st) != 0) return CopyResult::kReadError;
         mode = st.st_mode & 0777;
     }
+    mode &= ~hostfs::process_umask();
     int error = 0;
     std::optional<hostfs::NewFile> out = hostfs::NewFile::create(target.dirs.back(), target.name, mode, &error);
     if (!out) return result_of_write_errno(error);

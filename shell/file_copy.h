@@ -17,8 +17,8 @@ enum class CopyResult { kOk, kAccessDenied, kDiskFull, kInvalidDirectory, kReadE
 
 // Writes the sources one after the other (a NUL device reads as empty) into
 // `target`, a missing entry or a plain file, replacing it. The new file
-// takes the first source's permission bits. On a read error *failed is the
-// index of the source that failed.
+// takes the first source's permission bits less the umask. On a read error
+// *failed is the index of the source that failed.
 CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const dos::Place& target,
                            size_t* failed);
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "console/dos/dos.h"
+#include "console/dos/machine.h"
 #include "shell/batch_reader.h"
 #include "shell/path_setting.h"
 
@@ -97,10 +98,14 @@ bool start_machine(const LaunchOptions& o, std::string* error) {
         m.year = inherited.year;
         m.month = inherited.month;
         m.day = inherited.day;
+        // Each root is opened here, once, and held: the programs of the tree
+        // inherit the descriptor and never open the root by its path.
         for (const auto& [drive, dir] : o.mounts) {
-            dos::Drive& d = m.drives[drive];
-            d.mounted = true;
-            d.root = dir;
+            std::string why;
+            if (!dos::mount_drive(&m.drives[drive], dir, &why)) {
+                *error = "--mount " + letter(drive) + " " + dir + ": " + why;
+                return false;
+            }
         }
         choose_current(&m, o.mounts.front().first, start_dir);
     }

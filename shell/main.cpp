@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/dos/dos.h"
+#include "console/control_escape.h"
 #include "console/program_info.h"
 #include "shell/dos_host.h"
 #include "shell/interpreter.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     shell::ParsedLaunch parsed = shell::parse_launch_options(args);
     if (!parsed.options) {
-        std::fprintf(stderr, "doscmd: %s\n", parsed.error.c_str());
+        std::fprintf(stderr, "doscmd: %s\n", con::escape_controls(parsed.error).c_str());
         return 2;
     }
     const shell::LaunchOptions& options = *parsed.options;
@@ -25,11 +26,12 @@ int main(int argc, char** argv) {
     if (options.version) return con::write_version("doscmd");
     std::string error;
     if (!shell::start_machine(options, &error)) {
-        std::fprintf(stderr, "doscmd: %s\n", error.c_str());
+        std::fprintf(stderr, "doscmd: %s\n", con::escape_controls(error).c_str());
         return 2;
     }
 
     // The screen first, so that every program this one starts shares it.
+    con::enclose_tree_at_first_child();
     con::init();
     shell::DosHost host;
     shell::Interpreter interpreter(host);

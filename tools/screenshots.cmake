@@ -25,7 +25,7 @@ function(shoot NAME TITLE KEYS EXPECT WORKDIR)
   file(WRITE ${WORK}/${NAME}.keys "${KEYS}\n")
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env
-            --unset=DOSCON_SCREEN --unset=DOSCON_MACHINE --unset=COMSPEC
+            --unset=DOSCON_SCREEN --unset=DOSCON_MACHINE --unset=DOSCON_DATE --unset=COMSPEC
             DOSCON_KEYS=${WORK}/${NAME}.keys DOSCON_SNAP=${snap} DOSCON_CON=/dev/null
             ${ARGN}
     WORKING_DIRECTORY ${WORKDIR}
@@ -53,7 +53,7 @@ function(shoot NAME TITLE KEYS EXPECT WORKDIR)
 endfunction()
 
 shoot(duewatch-pager "duewatch: the pager" "<Esc>" "Duewatcher;PgDn,;Esc" ${DISKETTE}
-      DOSCON_MACHINE=date=${DATE} ${DUEWATCH} DUEWATCH.VNT CALENDAR.VNT /90)
+      DOSCON_DATE=${DATE} ${DUEWATCH} DUEWATCH.VNT CALENDAR.VNT /90)
 
 set(disk ${WORK}/harddisk)
 file(MAKE_DIRECTORY ${disk}/DOS)

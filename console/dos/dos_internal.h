@@ -15,8 +15,8 @@ constexpr size_t kMaxHostName = 255;
 // The drive with number `drive` (0 = A) when it is mounted, else nullptr.
 Drive* mounted_drive(int drive);
 
-// The descriptor of a mounted drive's root, opened on first use and kept;
-// nullptr when the drive is not mounted or its root cannot be opened.
+// The descriptor of a mounted drive's root, held since it was mounted;
+// nullptr when the drive is not mounted.
 SharedDir root_dir(int drive);
 
 // A drive's current directory (a DOS path from its root) for a host path that

@@ -2,6 +2,10 @@
 // this program's machine as read from the environment.
 #include "console/dos/machine.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
@@ -14,11 +18,14 @@
 #include "console/dos/date_text.h"
 #include "console/dos/drive_letter.h"
 #include "console/dos/dos_internal.h"
+#include "console/control_escape.h"
+#include "console/segment.h"
 
 namespace dos {
 namespace {
 
 constexpr const char* kEnvName = "DOSCON_MACHINE";
+constexpr const char* kDateEnvName = "DOSCON_DATE";
 
 bool plain_byte(unsigned char c) { return c >= 0x21 && c <= 0x7E && c != '%' && c != ',' && c != '\\'; }
 
@@ -129,7 +136,7 @@ bool parse_drive(std::string_view value, Machine* m, std::string* why) {
     const int letter = drive_letter(f[0]);
     if (letter < 0) return refuse(why, "drive: not a drive letter");
     const std::string name = std::string("drive ") + static_cast<char>('A' + letter) + ": ";
-    if (f.size() != 5) return refuse(why, name + "expected 5 values, not " + std::to_string(f.size()));
+    if (f.size() != 7) return refuse(why, name + "expected 7 values, not " + std::to_string(f.size()));
     Drive d;
     d.mounted = true;
     if (!unescape(f[1], &d.root)) return refuse(why, name + "a broken %XX escape or a NUL in the root");
@@ -143,20 +150,22 @@ bool parse_drive(std::string_view value, Machine* m, std::string* why) {
     else if (f[3] != "rw")
         return refuse(why, name + "expected rw or ro");
     if (f[4] != "-" && !parse_count(f[4], &d.fixed_free)) return refuse(why, name + "the free space is not a number");
+    int64_t fd = 0;
+    if (!parse_count(f[5], &fd) || fd > INT_MAX) return refuse(why, name + "the root's descriptor is not a number");
+    d.root_fd = static_cast<int>(fd);
+    const size_t colon = f[6].find(':');
+    int64_t dev = 0, ino = 0;
+    if (colon == std::string_view::npos || !parse_count(f[6].substr(0, colon), &dev) ||
+        !parse_count(f[6].substr(colon + 1), &ino))
+        return refuse(why, name + "expected the root's device and inode as DEV:INO");
+    d.root_dev = static_cast<uint64_t>(dev);
+    d.root_ino = static_cast<uint64_t>(ino);
     if (m->drives[letter].mounted) return refuse(why, name + "mounted twice");
     m->drives[letter] = std::move(d);
     return true;
 }
 
-// The table without drive fields: drive C is the host's root.
-void default_drives(Machine* m) {
-    for (Drive& d : m->drives) d = Drive{};
-    m->drives[2].mounted = true;
-    m->drives[2].root = "/";
-    m->current = 2;
-}
-
-bool decode(const std::string& text, Machine* out, bool* had_drives, std::string* why) {
+bool decode(const std::string& text, Machine* out, std::string* why) {
     Machine m;
     bool drives = false;
     int current = -1;
@@ -178,11 +187,8 @@ bool decode(const std::string& text, Machine* out, bool* had_drives, std::string
             drives = true;
         }
     }
-    if (!drives) {
-        Machine defaults;
-        default_drives(&defaults);
-        for (int i = 0; i < kDrives; ++i) m.drives[i] = defaults.drives[i];
-    }
+    // Nothing stands in for a drive table that is missing: no default.
+    if (!drives) return refuse(why, "names no drive");
     if (current < 0) {
         current = m.drives[2].mounted ? 2 : -1;
         for (int i = 0; current < 0 && i < kDrives; ++i)
@@ -192,14 +198,13 @@ bool decode(const std::string& text, Machine* out, bool* had_drives, std::string
         return refuse(why, std::string("cur: drive ") + static_cast<char>('A' + current) + ": is not mounted");
     m.current = current;
     *out = std::move(m);
-    if (had_drives != nullptr) *had_drives = drives;
     return true;
 }
 
 // Ends the program before it has done anything: the machine it was given
 // cannot be used, and no other machine may stand in for it.
 [[noreturn]] void refuse_to_start(const std::string& why) {
-    const std::string line = std::string(program_invocation_short_name) + ": " + why + "\n";
+    const std::string line = con::escape_controls(std::string(program_invocation_short_name) + ": " + why) + "\n";
     ssize_t ignored = ::write(2, line.data(), line.size());
     (void)ignored;
     _exit(2);
@@ -223,13 +228,18 @@ std::optional<std::string> host_cwd_on_c(const Drive& c) {
 // directory has to follow it.
 Machine load(bool* follow) {
     Machine m;
-    default_drives(&m);
     *follow = false;
+    std::string why;
     if (const char* env = std::getenv(kEnvName)) {
-        std::string why;
-        if (!decode(env, &m, follow, &why)) refuse_to_start(std::string(kEnvName) + ": " + why);
-        if (*follow) return m;
+        if (!decode(env, &m, &why) || !attach_roots(&m, &why)) refuse_to_start(std::string(kEnvName) + ": " + why);
+        *follow = true;
+        return m;
     }
+    // The default table: drive C is the host's root.
+    if (!mount_drive(&m.drives[2], "/", &why)) refuse_to_start("the host's root directory: " + why);
+    m.current = 2;
+    if (const char* date = std::getenv(kDateEnvName); date != nullptr && !parse_date(date, &m))
+        refuse_to_start(std::string(kDateEnvName) + ": not a date YYYY-MM-DD from 1980 to 2107");
     // Where the host directory cannot be drive C:'s current directory, C:
     // starts at its root, as doscmd starts a drive whose folder it cannot
     // name. The host directory stays: doscmd still looks at it to choose
@@ -238,11 +248,86 @@ Machine load(bool* follow) {
     return m;
 }
 
+// The directory `path` names, opened without following a symbolic link on
+// the way (an invalid Fd when one is met, or the kernel cannot say).
+Fd open_without_links(const std::string& path) {
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS) return Fd(static_cast<int>(fd));
+    // A kernel without openat2: the path must still name, links resolved,
+    // itself and the directory that was opened.
+    Fd dir(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    char real[PATH_MAX];
+    struct stat a {}, b {};
+    if (!dir || ::realpath(path.c_str(), real) == nullptr || path != real || ::stat(real, &a) != 0 ||
+        fstat(dir.get(), &b) != 0 || a.st_dev != b.st_dev || a.st_ino != b.st_ino)
+        return Fd();
+    return dir;
+}
+
 // Read when the program starts, before main, so that a machine that cannot
 // be used ends it before it opens, creates or draws anything.
 __attribute__((constructor)) void load_at_start() { machine(); }
 
 }  // namespace
+
+bool mount_drive(Drive* d, const std::string& host_dir, std::string* error) {
+    std::string why;
+    std::string root = host_dir;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (root.empty() || root[0] != '/') why = "not an absolute path";
+    else if (root.size() >= PATH_MAX) why = "too long";
+    Fd dir = why.empty() ? open_without_links(root) : Fd();
+    struct stat st {};
+    if (why.empty() && (!dir || fstat(dir.get(), &st) != 0))
+        why = errno == ELOOP ? "a symbolic link took the place of a directory on the way" : std::strerror(errno);
+    // Above the descriptors that redirections use, and inherited by every
+    // program that this one starts, as the screen segment is.
+    const int fd = why.empty() ? fcntl(dir.get(), F_DUPFD, con::kLowestInheritedFd) : -1;
+    if (why.empty() && fd < 0) why = std::strerror(errno);
+    if (!why.empty()) {
+        if (error != nullptr) *error = why;
+        return false;
+    }
+    Drive mounted = *d;
+    mounted.mounted = true;
+    mounted.root = root;
+    mounted.root_fd = fd;
+    mounted.root_dev = st.st_dev;
+    mounted.root_ino = st.st_ino;
+    mounted.dir = std::make_shared<const Fd>(fd);
+    *d = std::move(mounted);
+    return true;
+}
+
+bool attach_roots(Machine* m, std::string* error) {
+    std::string why;
+    for (int i = 0; i < kDrives && why.empty(); ++i) {
+        Drive& d = m->drives[i];
+        if (!d.mounted || d.dir) continue;
+        const std::string name = std::string("drive ") + static_cast<char>('A' + i) + ": the root's descriptor " +
+                                 std::to_string(d.root_fd);
+        struct stat st {};
+        bool taken = false;
+        for (int j = 0; j < i; ++j) taken = taken || (m->drives[j].mounted && m->drives[j].root_fd == d.root_fd);
+        if (d.root_fd <= 2)
+            why = name + " is a standard stream";
+        else if (taken)
+            why = name + " is another drive's";
+        else if (fstat(d.root_fd, &st) != 0)
+            why = name + " is not open";
+        else if (!S_ISDIR(st.st_mode))
+            why = name + " is no directory";
+        else if (st.st_dev != d.root_dev || st.st_ino != d.root_ino)
+            why = name + " is not the directory mounted";
+        else
+            d.dir = std::make_shared<const Fd>(d.root_fd);
+    }
+    if (!why.empty() && error != nullptr) *error = why;
+    return why.empty();
+}
 
 std::string encode_machine(const Machine& m) {
     std::string out = "cur=";
@@ -260,13 +345,14 @@ std::string encode_machine(const Machine& m) {
         out += static_cast<char>('A' + i);
         out += ',' + escape(d.root) + ',' + escape(d.cwd) + ',' + (d.readonly ? "ro" : "rw") + ',';
         out += d.fixed_free < 0 ? std::string("-") : std::to_string(d.fixed_free);
+        out += ',' + std::to_string(d.root_fd) + ',' + std::to_string(d.root_dev) + ':' + std::to_string(d.root_ino);
     }
     return out;
 }
 
 bool decode_machine(const std::string& text, Machine* out, std::string* error) {
     std::string why;
-    const bool ok = decode(text, out, nullptr, &why);
+    const bool ok = decode(text, out, &why);
     if (!ok && error != nullptr) *error = why;
     return ok;
 }

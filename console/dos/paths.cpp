@@ -112,7 +112,10 @@ public:
     }
 
     // Steps into the directory `name` (a host name); false when it is no
-    // directory, leads out of the drive or is gone.
+    // directory, leads out of the drive or is gone. errno is ENOENT only when
+    // nothing of that exact name is there: a link that leads nowhere, or out,
+    // is ELOOP, so that no other spelling is tried in its place. On failure
+    // the walk stays where it stood.
     bool enter(const std::string& name) {
         if (!single_name(name)) return false;
         // The usual case in one call: a plain directory.
@@ -122,10 +125,14 @@ public:
             return true;
         }
         if (errno != ENOTDIR && errno != ELOOP) return false;
+        const std::vector<SharedDir> before = dirs_;
         std::string final;
         struct stat st {};
-        if (look(name, &final, &st) != Look::kFound || !S_ISDIR(st.st_mode)) return false;
-        return final.empty() || push(final);
+        if (look(name, &final, &st) == Look::kFound && S_ISDIR(st.st_mode) && (final.empty() || push(final)))
+            return true;
+        dirs_ = before;
+        errno = ELOOP;
+        return false;
     }
 
     // Opens the directory `name` below the top as the new top.
@@ -314,23 +321,10 @@ std::optional<Place> walk_parts(int drive_no, std::vector<SharedDir> start, std:
 }  // namespace
 
 SharedDir root_dir(int drive_no) {
-    struct Cached {
-        std::string root;
-        SharedDir dir;
-    };
-    static std::array<Cached, kDrives> cache;
+    // Held since the drive was mounted (or inherited and checked then); a
+    // root is never opened again by its host path.
     const Drive* drive = mounted_drive(drive_no);
-    if (drive == nullptr) return nullptr;
-    Cached& c = cache[static_cast<size_t>(drive_no)];
-    if (!c.dir || c.root != drive->root) {
-        // The root is the machine's own setting: its host path is taken as
-        // it stands, links and all.
-        const int fd = ::open(drive->root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return nullptr;
-        c.root = drive->root;
-        c.dir = std::make_shared<const Fd>(fd);
-    }
-    return c.dir;
+    return drive != nullptr ? drive->dir : nullptr;
 }
 
 std::string upper(std::string text) {

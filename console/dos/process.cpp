@@ -3,6 +3,7 @@
 // descriptor of the file that was found (execveat with AT_EMPTY_PATH), so
 // the file checked is the file run. No Unix shell is ever involved.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,12 +80,16 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
     return out;
 }
 
-int wait_for(pid_t pid) {
+// The child's exit status (128 + n after signal n); *interrupted tells
+// whether SIGINT ended it: a host program that Ctrl-C stopped.
+int wait_for(pid_t pid, bool* interrupted) {
     int status = 0;
+    *interrupted = false;
     if (!con::reap_child(pid, &status)) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    if (!WIFSIGNALED(status)) return -1;
+    *interrupted = WTERMSIG(status) == SIGINT;
+    return 128 + WTERMSIG(status);
 }
 
 // In the child: runs the program from its descriptor, or reports why not
@@ -128,17 +133,18 @@ int run_file(const ProgramFile& program, const std::vector<std::string>& args) {
     }
     ::close(report[1]);
     int result = -1;
+    bool interrupted = false;
     if (pid > 0) {
         con::record_child(pid);
         int err = 0;
         ssize_t got;
         while ((got = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
         }
-        const int status = wait_for(pid);
+        const int status = wait_for(pid, &interrupted);
         if (got == 0) result = status;
     }
     ::close(report[0]);
-    con::after_child();
+    con::after_child(interrupted);
     return result;
 }
 

@@ -151,17 +151,22 @@ TEST(CommandLine, OptionsNamesAndDefaults) {
 }
 
 // The machine of a run with drive C: on `root` and the current directory
-// `cwd` on it.
-std::pair<std::string, std::string> machine_on(const ScratchDir& dir, const std::string& cwd) {
-    dos::Machine m;
-    m.drives[2].mounted = true;
-    m.drives[2].root = dir.root().string();
+// `cwd` on it; the root's descriptor stays open while the machine lives.
+struct MachineOn {
+    dos::Machine machine;
+    std::pair<std::string, std::string> env;
+};
+MachineOn machine_on(const ScratchDir& dir, const std::string& cwd) {
+    MachineOn on;
+    dos::Machine& m = on.machine;
+    EXPECT_TRUE(dos::mount_drive(&m.drives[2], dir.root().string()));
     m.drives[2].cwd = cwd;
     m.current = 2;
     m.year = 2026;
     m.month = 12;
     m.day = 16;
-    return {"DOSCON_MACHINE", dos::encode_machine(m)};
+    on.env = {"DOSCON_MACHINE", dos::encode_machine(m)};
+    return on;
 }
 
 TEST(CommandLine, DefaultNamesOnTheCurrentDrive) {
@@ -178,7 +183,8 @@ TEST(CommandLine, DefaultNamesOnTheCurrentDrive) {
         dir.write("WORK/OTHER.TXT", "");
         harness::Options o;
         o.cwd = (dir.root() / "WORK").string();
-        o.env = {machine_on(dir, "\\WORK")};
+        const MachineOn machine = machine_on(dir, "\\WORK");
+        o.env = {machine.env};
         o.date = kToday;
         o.keys = {"x"};
         const harness::Result r = harness::run(harness::program_path("duewatch"), o);
@@ -199,7 +205,8 @@ TEST(CommandLine, AHostPathOnAMachineOfMountedDrivesIsNotFound) {
     dir.write(host.substr(1), vnt({{"The DOS reading", "", 12, 16, 0}}));
     harness::Options o;
     o.cwd = dir.root().string();
-    o.env = {machine_on(dir, "\\")};
+    const MachineOn machine = machine_on(dir, "\\");
+    o.env = {machine.env};
     o.keys = {"x"};
     o.args = {host};
     const harness::Result r = harness::run(harness::program_path("duewatch"), o);

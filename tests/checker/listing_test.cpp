@@ -90,7 +90,7 @@ TEST(Listing, EveryPageAsThePagerShowsItWhereverStandardOutputGoes) {
             if (std::string(r.in) == "tty") {
                 harness::PtyOptions o;
                 o.args = args;
-                o.env = {{"DOSCON_MACHINE", std::string("date=") + kToday}, {"LC_ALL", locale}};
+                o.env = {{"DOSCON_DATE", kToday}, {"LC_ALL", locale}};
                 o.cwd = dir.root().string();
                 harness::Pty pty(harness::program_path("redirect"), o);
                 ASSERT_TRUE(pty.wait_exit());

@@ -26,7 +26,7 @@ TEST(RefusedFiles, NamedBelowThePromptOnATerminal) {
     dir.write("GOOD.VNT", vnt({{"Dentist", "Check-up", 1, 14, 0}}));
     harness::PtyOptions o;
     o.args = {"LF.VNT", "GOOD.VNT", "/30"};
-    o.env = {{"DOSCON_MACHINE", "date=2027-01-05"}};
+    o.env = {{"DOSCON_DATE", "2027-01-05"}};
     o.rows = 40;  // room below the screen for what follows it
     const std::string cwd = std::filesystem::current_path().string();
     std::filesystem::current_path(dir.root());

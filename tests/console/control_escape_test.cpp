@@ -21,7 +21,7 @@ TEST(ControlEscape, ControlCharactersAndBytesThatAreNotUtf8) {
         {"over\rwrite", "over\\x0dwrite", "over\\x0dwrite"},  // a CR alone is never kept
         {std::string("nul\0x", 5), "nul\\x00x", "nul\\x00x"},
         {"del\x7f", "del\\x7f", "del\\x7f"},
-        {"csi \xc2\x9b" "2J", "csi \\xc2\\x9b2J", "csi \\xc2\\x9b2J"},    // C1 in UTF-8
+        {"csi \xc2\x9b" "2J", "csi \\u009b2J", "csi \\u009b2J"},            // C1 in UTF-8
         {"raw \x9b" "2J", "raw \\x9b2J", "raw \\x9b2J"},                  // C1 for an 8-bit terminal
         {"Caf\xc3\xa9 \xe2\x86\x90 \xf0\x9f\x8e\x82", "Caf\xc3\xa9 \xe2\x86\x90 \xf0\x9f\x8e\x82",
          "Caf\xc3\xa9 \xe2\x86\x90 \xf0\x9f\x8e\x82"},                   // UTF-8 stays
@@ -29,6 +29,12 @@ TEST(ControlEscape, ControlCharactersAndBytesThatAreNotUtf8) {
         {"cut \xe2\x86", "cut \\xe2\\x86", "cut \\xe2\\x86"},             // a sequence cut short
         {"\xc0\x80", "\\xc0\\x80", "\\xc0\\x80"},                         // an overlong zero
         {"CP437 \x82\x9b", "CP437 \\x82\\x9b", "CP437 \\x82\\x9b"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80", "surrogate \\xed\\xa0\\x80"},
+        // Invisible characters that change how the line reads.
+        {"\xe2\x80\xae" "txt.exe", "\\u202etxt.exe", "\\u202etxt.exe"},   // right-to-left override
+        {"iso\xe2\x81\xa6late\xe2\x81\xa9", "iso\\u2066late\\u2069", "iso\\u2066late\\u2069"},
+        {"zero\xe2\x80\x8bwidth\xef\xbb\xbf", "zero\\u200bwidth\\ufeff", "zero\\u200bwidth\\ufeff"},
+        {"line\xe2\x80\xa8sep", "line\\u2028sep", "line\\u2028sep"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(con::escape_controls(c.text), c.one_line) << c.text;

@@ -65,8 +65,8 @@ protected:
     }
 
     static void mount(dos::Machine& m, int drive, const fs::path& root, bool readonly) {
-        m.drives[drive].mounted = true;
-        m.drives[drive].root = root.string();
+        std::string why;
+        ASSERT_TRUE(dos::mount_drive(&m.drives[drive], root.string(), &why)) << root << ": " << why;
         m.drives[drive].cwd = "\\";
         m.drives[drive].readonly = readonly;
     }

@@ -118,6 +118,31 @@ TEST_F(Paths, ResolvesOnTheDrivesFolders) {
     }
 }
 
+// A link in the middle of a path that leads nowhere, or out of the drive,
+// ends the lookup: no name of another spelling is tried in its place, from
+// where the link's own walk stopped or from where it began.
+TEST_F(Paths, ADanglingOrRefusedLinkInTheMiddleEndsTheLookup) {
+    fs::create_directories(c_ / "A" / "B");
+    for (const char* dir : {"X", "REL", "A/B/OUT", "A/B/OTHER"}) {
+        fs::create_directories(c_ / dir);
+        write_file(c_ / dir / "FILE.TXT", std::string("the wrong file in ") + dir);
+    }
+    fs::create_symlink(c_ / "nonexist" / "y", c_ / "A" / "B" / "x");
+    fs::create_symlink("../../nonexist/y", c_ / "A" / "B" / "rel");
+    fs::create_symlink("/etc", c_ / "A" / "B" / "out");
+    fs::create_symlink("../../X/nonexist", c_ / "A" / "B" / "other");
+    for (const char* path : {"A\\B\\x\\FILE.TXT", "A\\B\\X\\FILE.TXT", "A\\B\\rel\\FILE.TXT", "A\\B\\out\\FILE.TXT",
+                             "A\\B\\other\\FILE.TXT", "A\\B\\x\\NEW.TXT", "A\\B\\x\\", "A\\B\\rel\\NEWDIR\\F.TXT"}) {
+        SCOPED_TRACE(path);
+        const std::optional<dos::Place> r = dos::locate(path);
+        EXPECT_FALSE(r.has_value()) << host_of(*r);
+    }
+    // Names of another spelling are still found where nothing has the exact one.
+    const std::optional<dos::Place> plain = dos::locate("a\\b\\Out\\file.txt");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(host_of(*plain), (c_ / "A" / "B" / "OUT" / "FILE.TXT").string());
+}
+
 TEST_F(Paths, RelativePathsStartAtTheDrivesCurrentDirectory) {
     dos::machine().drives[2].cwd = "\\MOXIL";
     fs::create_directory(d_ / "Data");

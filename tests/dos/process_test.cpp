@@ -178,12 +178,16 @@ TEST_F(Commands, RunProgramGivesTheExitStatus) {
 }
 
 // Starts the child directly, as a Linux shell would, with `machine` as
-// DOSCON_MACHINE (none when empty), in host directory `dir`.
-int start_plain(const std::string& machine, const fs::path& dir, const std::string& out) {
+// DOSCON_MACHINE (none when empty) and `date` as DOSCON_DATE (none when
+// empty), in host directory `dir`.
+int start_plain(const std::string& machine, const fs::path& dir, const std::string& out,
+                const std::string& date = "") {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
-        if (std::string(*e).rfind("DOSCON_MACHINE=", 0) != 0) env.emplace_back(*e);
+        if (std::string(*e).rfind("DOSCON_MACHINE=", 0) != 0 && std::string(*e).rfind("DOSCON_DATE=", 0) != 0)
+            env.emplace_back(*e);
     if (!machine.empty()) env.push_back("DOSCON_MACHINE=" + machine);
+    if (!date.empty()) env.push_back("DOSCON_DATE=" + date);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -202,16 +206,16 @@ int start_plain(const std::string& machine, const fs::path& dir, const std::stri
 }
 
 TEST_F(Commands, WithoutAMachineDriveCIsTheHostRoot) {
-    for (const std::string machine : {"", "date=2030-01-02"}) {
-        SCOPED_TRACE(machine);
+    for (const std::string date : {"", "2030-01-02"}) {  // DOSCON_DATE pins the default machine's date
+        SCOPED_TRACE(date);
         fs::remove(c_ / "MOXIL" / "OUT.TXT");
-        ASSERT_EQ(start_plain(machine, c_ / "MOXIL", "OUT.TXT"), 0);
+        ASSERT_EQ(start_plain("", c_ / "MOXIL", "OUT.TXT", date), 0);
         auto seen = report(c_ / "MOXIL" / "OUT.TXT");
         EXPECT_EQ(seen["drives"], "C=/");
         EXPECT_EQ(seen["drive"], "C");
         EXPECT_EQ(seen["cwd"], dos_form(c_ / "MOXIL"));
         EXPECT_EQ(seen["host_cwd"], (c_ / "MOXIL").string());
-        if (machine == "date=2030-01-02") {
+        if (!date.empty()) {
             EXPECT_EQ(seen["date"], "2030-01-02");
         }
     }

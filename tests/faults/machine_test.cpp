@@ -66,22 +66,38 @@ TEST_P(FailsClosed, EveryProgramEndsWithStatusTwoBeforeItTouchesAFile) {
     EXPECT_EQ(harness::read_file(tree.root() / "c/MOXIL/DUEWATCH.VNT"), "WATCHDUE data file\r\n");
 }
 
+// A drive's descriptor and identity, for the values whose fault lies
+// elsewhere: the text is refused before any descriptor is looked at.
+const std::string kRoot = ",11,1:2";
+
 INSTANTIATE_TEST_SUITE_P(
     Values, FailsClosed,
     ::testing::Values(
-        BadMachine{"relative_root", "cur=C drive=C,tmp/c,%5C,rw,-", "drive C: the root is not an absolute path"},
-        BadMachine{"current_directory_with_dotdot", "cur=C drive=C,/tmp,%5C..%5C..,rw,-",
+        BadMachine{"relative_root", "cur=C drive=C,tmp/c,%5C,rw,-" + kRoot, "drive C: the root is not an absolute path"},
+        BadMachine{"current_directory_with_dotdot", "cur=C drive=C,/tmp,%5C..%5C..,rw,-" + kRoot,
                    "drive C: the current directory holds \".\" or \"..\""},
-        BadMachine{"bad_date", "cur=C date=2026-02-30 drive=C,/tmp,%5C,rw,-",
+        BadMachine{"bad_date", "cur=C date=2026-02-30 drive=C,/tmp,%5C,rw,-" + kRoot,
                    "date: not a date YYYY-MM-DD from 1980 to 2107"},
-        BadMachine{"cut_off_field", "cur=C drive=C,/tmp,%5C", "drive C: expected 5 values, not 3"},
+        BadMachine{"cut_off_field", "cur=C drive=C,/tmp,%5C", "drive C: expected 7 values, not 3"},
         BadMachine{"cut_off_escape", "cur=C path=C:%5", "path: a broken %XX escape or a NUL"},
-        BadMachine{"unknown_current_drive", "cur=Q drive=C,/tmp,%5C,rw,-", "cur: drive Q: is not mounted"},
-        BadMachine{"unknown_current_drive_of_the_default", "cur=Q", "cur: drive Q: is not mounted"},
+        BadMachine{"unknown_current_drive", "cur=Q drive=C,/tmp,%5C,rw,-" + kRoot, "cur: drive Q: is not mounted"},
         BadMachine{"not_a_field", "cur=C garbage", "a field without \"=\""},
         BadMachine{"overlong_current_directory",
-                   "cur=C drive=C,/tmp,%5C" + std::string(1100, 'A') + ",rw,-",
-                   "drive C: the current directory is longer than 1024 characters"}),
+                   "cur=C drive=C,/tmp,%5C" + std::string(1100, 'A') + ",rw,-" + kRoot,
+                   "drive C: the current directory is longer than 1024 characters"},
+        // Only an absent variable means the default machine.
+        BadMachine{"empty", "", "names no drive"},
+        BadMachine{"blank", "   ", "names no drive"},
+        BadMachine{"current_drive_alone", "cur=C", "names no drive"},
+        BadMachine{"unknown_current_drive_alone", "cur=Q", "names no drive"},
+        BadMachine{"date_alone", "date=2026-12-22", "names no drive"},
+        BadMachine{"path_alone", "path=C:%5CDOS", "names no drive"},
+        BadMachine{"unknown_field_alone", "x=y", "names no drive"},
+        // A root by its host path alone, as before descriptors were handed
+        // down, and a descriptor that this program does not hold.
+        BadMachine{"root_without_descriptor", "cur=C drive=C,/,%5C,rw,-", "drive C: expected 7 values, not 5"},
+        BadMachine{"descriptor_not_open", "cur=C drive=C,/,%5C,rw,-,987,1:2",
+                   "drive C: the root's descriptor 987 is not open"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A batch file goes down into directories of 120 characters as far as it

@@ -42,8 +42,9 @@ protected:
 
     // The tree below the starter that `pty` runs: the owner first. Only what
     // this test started counts, whatever earlier tests left below the test
-    // process.
-    static std::vector<Descendant> owner_tree(const harness::Pty& pty) { return harness::descendants(pty.pid()); }
+    // process. The init of the tree's namespace (where there is one) is left
+    // out: tree_kill_test.cpp watches it.
+    static std::vector<Descendant> owner_tree(const harness::Pty& pty) { return harness::job_descendants(pty.pid()); }
 
     // Sends `sig` to the owner alone and checks that the whole tree is gone
     // within a second, the starter is still there and the terminal is as it

@@ -129,8 +129,7 @@ protected:
         ASSERT_EQ(mkfifo((c_ / "SWAP" / "P").c_str(), 0600), 0);
         fs::create_directory(c_ / "OUT");
         dos::Machine m;
-        m.drives[2].mounted = true;
-        m.drives[2].root = c_.string();
+        ASSERT_TRUE(dos::mount_drive(&m.drives[2], c_.string()));
         m.current = 2;
         dos::machine() = m;
         // A run of the outside program would be seen.

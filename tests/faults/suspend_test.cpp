@@ -20,17 +20,19 @@ namespace {
 
 using harness::Descendant;
 
-// Every process below the job shell is stopped.
+// Every program below the job shell is stopped.
 void expect_tree_stopped(const harness::Pty& pty) {
-    const std::vector<Descendant> tree = harness::descendants(pty.pid());
+    const std::vector<Descendant> tree = harness::job_descendants(pty.pid());
     ASSERT_FALSE(tree.empty());
     for (const Descendant& p : tree) EXPECT_EQ(harness::process_state(p.pid), 'T') << p.name;
 }
 
 // doscmd runs the checker, which waits in its pager: SIGTSTP to one of the
-// two alone, from outside, stops both.
+// two alone, from outside, stops both, and so does Ctrl-Z that the checker
+// reads (where the checker runs in the tree's own process id namespace, the
+// stop reaches doscmd through its wait for the checker).
 TEST(Suspend, SigtstpToOneProgramOfTheTreeStopsAllOfIt) {
-    for (const char* target : {"doscmd", "DUEWATCH.EXE"}) {
+    for (const char* target : {"doscmd", "DUEWATCH.EXE", "Ctrl-Z"}) {
         SCOPED_TRACE(target);
         Disks disks;
         harness::PtyOptions o;
@@ -40,8 +42,9 @@ TEST(Suspend, SigtstpToOneProgramOfTheTreeStopsAllOfIt) {
         ASSERT_TRUE(pty.wait_for_text("Press the Esc key to exit")) << pty.screen_text();
         ASSERT_TRUE(pty.wait_for_key_wait()) << pty.screen_text();
         const std::string whole = pty.screen_text();
-        const std::vector<Descendant> tree = harness::descendants(pty.pid());
+        const std::vector<Descendant> tree = harness::job_descendants(pty.pid());
         ASSERT_EQ(tree.size(), 2u);
+        if (std::string(target) == "Ctrl-Z") pty.send("\x1a");
         for (const Descendant& p : tree) {
             if (p.name == target) {
                 ASSERT_EQ(kill(p.pid, SIGTSTP), 0);

@@ -142,7 +142,7 @@ TEST_P(Terminal, CtrlZStopsTheTreeAndTheContinueRedrawsIt) {
 
     pty.send("\x1a");
     ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
-    const std::vector<harness::Descendant> tree = harness::descendants(pty.pid());
+    const std::vector<harness::Descendant> tree = harness::job_descendants(pty.pid());
     ASSERT_FALSE(tree.empty());
     for (const harness::Descendant& p : tree) EXPECT_EQ(harness::process_state(p.pid), 'T') << p.name;
     expect_terminal_handed_back(pty);

@@ -26,7 +26,7 @@ namespace {
 constexpr int kDeadlineMs = 60000;
 
 // Removed from the inherited environment, so each run is a fresh tree.
-constexpr const char* kOwnVars[] = {"DOSCON_SCREEN", "DOSCON_MACHINE", "DOSCON_KEYS",
+constexpr const char* kOwnVars[] = {"DOSCON_SCREEN", "DOSCON_MACHINE", "DOSCON_DATE", "DOSCON_KEYS",
                                     "DOSCON_SNAP", "DOSCON_CON"};
 
 std::vector<std::string> child_env(const Options& o, const fs::path& keys, const fs::path& snap) {
@@ -39,7 +39,7 @@ std::vector<std::string> child_env(const Options& o, const fs::path& keys, const
     env.set("DOSCON_SNAP", snap.string());
     env.set("DOSCON_CON", "/dev/null");
     set_test_waits(env);
-    if (!o.date.empty()) env.set("DOSCON_MACHINE", "date=" + o.date);
+    if (!o.date.empty()) env.set("DOSCON_DATE", o.date);
     for (const auto& [n, v] : o.env) env.set(n, v);
     return env.entries();
 }

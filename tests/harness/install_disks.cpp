@@ -1,5 +1,6 @@
 #include "harness/install_disks.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "harness/diskette.h"
@@ -25,8 +26,9 @@ dos::Machine InstallDisks::machine(int64_t free_bytes, const std::string& readon
     const std::pair<int, const std::filesystem::path*> drives[] = {{0, &a_}, {2, &c_}, {3, &d_}};
     for (const auto& [drive, dir] : drives) {
         if (dir->empty()) continue;
-        m.drives[drive].mounted = true;
-        m.drives[drive].root = dir->string();
+        if (!mounted_[drive].mounted && !dos::mount_drive(&mounted_[drive], dir->string()))
+            throw std::runtime_error("cannot mount " + dir->string());
+        m.drives[drive] = mounted_[drive];
         m.drives[drive].fixed_free = free_bytes;
         m.drives[drive].readonly = readonly.find(static_cast<char>('A' + drive)) != std::string::npos;
     }

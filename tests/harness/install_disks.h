@@ -25,11 +25,14 @@ public:
 
     // The machine a program started on these drives inherits: A:, C: and
     // D: (once made) mounted, each with `free_bytes` free and read-only when
-    // its letter is in `readonly`; A: current, the date 2026-12-22.
+    // its letter is in `readonly`; A: current, the date 2026-12-22. The
+    // drives' root descriptors stay open as long as this object, so a
+    // program started with the machine's encoding inherits them.
     dos::Machine machine(int64_t free_bytes, const std::string& readonly = "") const;
 
 private:
     TempTree tree_;
+    mutable dos::Drive mounted_[dos::kDrives];  // each folder mounted once
 
 protected:
     std::filesystem::path a_, c_, d_;  // d_ empty until made

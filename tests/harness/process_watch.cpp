@@ -49,6 +49,12 @@ std::vector<Descendant> descendants(pid_t root) {
     return out;
 }
 
+std::vector<Descendant> job_descendants(pid_t root) {
+    std::vector<Descendant> out = descendants(root);
+    std::erase_if(out, [](const Descendant& p) { return p.name == kTreeInit; });
+    return out;
+}
+
 char process_state(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat;

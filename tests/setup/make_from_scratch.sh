@@ -42,7 +42,7 @@ setsid make -C "$src" --no-print-directory BUILD="$build" configure \
 
 # make run configures again, builds, and runs the checker; its standard
 # output no terminal, it writes its pages there, after make's own lines.
-DOSCON_MACHINE=date=2026-12-22 mk run CMAKE_ARGS="$hide" </dev/null >"$work/run.log" 2>"$work/err.log" ||
+DOSCON_DATE=2026-12-22 mk run CMAKE_ARGS="$hide" </dev/null >"$work/run.log" 2>"$work/err.log" ||
   fail "make run failed: $(cat "$work/run.log" "$work/err.log")"
 grep -q "Tests: off, GoogleTest or libvterm is missing" "$work/run.log" || fail "the tests were not left out: $(cat "$work/run.log")"
 grep -q "CMAKE_PROJECT_INCLUDE" "$build/CMakeCache.txt" && fail "the interrupted configure's settings stuck"

@@ -50,12 +50,10 @@ protected:
         dos::machine() = m;
     }
     void mount(dos::Machine* m, int drive, const char* dir) {
-        m->drives[drive].mounted = true;
-        m->drives[drive].root = (tree.root() / dir).string();
+        ASSERT_TRUE(dos::mount_drive(&m->drives[drive], (tree.root() / dir).string()));
     }
     static void mount_host(int drive, const std::string& root) {
-        dos::machine().drives[drive].mounted = true;
-        dos::machine().drives[drive].root = root;
+        ASSERT_TRUE(dos::mount_drive(&dos::machine().drives[drive], root));
     }
     // Runs `body` with files limited to `bytes`, as a full disk refuses the
     // write that would pass it.
@@ -207,6 +205,45 @@ TEST_F(CopyTest, ProgramFileStaysExecutable) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A copy takes the source's permission bits less the umask, as cp gives a
+// new file; so does a copy over an existing file, and one from NUL.
+TEST_F(CopyTest, TheUmaskAppliesAsToCp) {
+    tree.write("a/OPEN.EXE", "MZ", fs::perms::all);
+    tree.write("c/MOXIL/OPEN.EXE", "old", fs::perms::owner_read | fs::perms::owner_write);
+    const struct {
+        mode_t umask;
+        const char* command;
+        const char* target;
+        fs::perms perms;
+    } cases[] = {
+        {077, "COPY A:\\OPEN.EXE C:\\", "c/OPEN.EXE", fs::perms::owner_all},
+        {022, "COPY A:\\OPEN.EXE C:\\OPEN2.EXE", "c/OPEN2.EXE", fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write)},
+        {027, "COPY A:\\OPEN.EXE C:\\MOXIL", "c/MOXIL/OPEN.EXE", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec},
+        {077, "COPY NUL C:\\EMPTY.TXT", "c/EMPTY.TXT", fs::perms::owner_read | fs::perms::owner_write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const mode_t before = ::umask(c.umask);
+        EXPECT_EQ(copy(c.command), 0) << host.out;
+        ::umask(before);
+        EXPECT_EQ(fs::status(tree.root() / c.target).permissions(), c.perms);
+    }
+}
+
+// A link that leads nowhere in the middle of the target's path: the copy
+// is refused, and no file of another spelling where the link's walk
+// stopped takes its place.
+TEST_F(CopyTest, ADanglingLinkInTheMiddleOfThePathWritesNothing) {
+    tree.write("c/X/FILE.TXT", "the wrong file");
+    tree.dir("c/A/B");
+    fs::create_symlink(tree.root() / "c" / "nonexist" / "y", tree.root() / "c/A/B/x");
+    EXPECT_EQ(copy("COPY A:\\READ.ME2 C:\\A\\B\\x\\FILE.TXT"), 1);
+    EXPECT_EQ(host.out, "Invalid directory\n        0 file(s) copied\n");
+    EXPECT_EQ(copy("COPY C:\\A\\B\\x\\FILE.TXT CON"), 1);
+    EXPECT_EQ(host.out, "File not found - C:\\A\\B\\x\\FILE.TXT\n        0 file(s) copied\n");
+    EXPECT_EQ(tree.read("c/X/FILE.TXT"), "the wrong file");
+}
+
 TEST_F(CopyTest, ExistingTargetIsFoundWhateverItsCase) {
     tree.write("c/MOXIL/read.me2", "old notes");
     ASSERT_EQ(copy("COPY A:\\READ.ME2 C:\\MOXIL"), 0);
@@ -268,7 +305,7 @@ TEST_F(CopyTest, ASourceThatCannotBeReadIsAReadError) {
     const bool fails = probe >= 0 && ::read(probe, &byte, 1) < 0 && errno == EIO;
     if (probe >= 0) ::close(probe);
     if (!fails) GTEST_SKIP() << "no /proc/self/mem that fails to read here";
-    mount_host(1, "/proc/self");
+    mount_host(1, "/proc/" + std::to_string(getpid()));  // not the link /proc/self: a root is no link
     EXPECT_EQ(copy("COPY B:\\MEM C:\\MOXIL\\MEM.DAT"), 1);
     EXPECT_EQ(host.out, "Read error - B:\\MEM\n        0 file(s) copied\n");
     EXPECT_FALSE(fs::exists(tree.root() / "c/MOXIL/MEM.DAT"));

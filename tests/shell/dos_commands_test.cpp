@@ -20,10 +20,8 @@ protected:
         tree.dir("a");
         tree.dir("c/MOXIL/DATA");
         dos::Machine m;
-        for (auto [drive, dir] : {std::pair{0, "a"}, std::pair{2, "c"}}) {
-            m.drives[drive].mounted = true;
-            m.drives[drive].root = (tree.root() / dir).string();
-        }
+        for (auto [drive, dir] : {std::pair{0, "a"}, std::pair{2, "c"}})
+            ASSERT_TRUE(dos::mount_drive(&m.drives[drive], (tree.root() / dir).string()));
         m.current = 2;
         dos::machine() = m;
     }

@@ -20,6 +20,7 @@
 #include "console/dos/machine.h"
 #include "harness/case_name.h"
 #include "harness/files.h"
+#include "harness/subreaper_guard.h"
 #include "harness/temp_tree.h"
 #include "scripted_host.h"
 #include "shell/interpreter.h"
@@ -66,18 +67,17 @@ protected:
         before = harness::names_below(tree.root());
 
         dos::Machine m;
-        m.drives[0].mounted = true;
-        m.drives[0].root = (tree.root() / "a").string();
+        ASSERT_TRUE(dos::mount_drive(&m.drives[0], (tree.root() / "a").string()));
         m.drives[0].readonly = true;
         m.drives[0].fixed_free = 0;
-        m.drives[2].mounted = true;
-        m.drives[2].root = (tree.root() / "c").string();
+        ASSERT_TRUE(dos::mount_drive(&m.drives[2], (tree.root() / "c").string()));
         m.drives[2].fixed_free = 1048576;
         m.current = 2;
         dos::machine() = m;
         dos::change_dir("C:\\");
     }
 
+    harness::SubreaperGuard subreaper;
     harness::TempTree tree{"internal-"};
     Names before;
     ScriptedHost host;

@@ -85,9 +85,11 @@ TEST(ChooseCurrent, HostDirectoryInsideADriveSelectsItElseTheFirstMount) {
     };
     for (const Case& c : cases) {
         dos::Machine m;
-        m.drives[0] = {true, "/srv/diskette", "\\", false, -1};
-        m.drives[2] = {true, "/srv/disk", "\\", false, -1};
-        m.drives[3] = {true, "/srv/disk/inner", "\\", false, -1};
+        for (const auto& [drive, root] : {std::pair{0, "/srv/diskette"}, std::pair{2, "/srv/disk"},
+                                          std::pair{3, "/srv/disk/inner"}}) {
+            m.drives[drive].mounted = true;
+            m.drives[drive].root = root;
+        }
         shell::choose_current(&m, 0, c.cwd);
         EXPECT_EQ(m.current, c.drive) << c.cwd;
         EXPECT_EQ(m.drives[c.drive].cwd, c.dos_cwd) << c.cwd;
