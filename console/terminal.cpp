@@ -201,7 +201,6 @@ void terminal_hand_to_child(Segment& seg) {
     termios child = seg.raw_termios;
     child.c_lflag |= ISIG;
     child.c_cc[VQUIT] = _POSIX_VDISABLE;
-    child.c_cc[VSUSP] = _POSIX_VDISABLE;
     tcsetattr(g_fd, TCSADRAIN, &child);
 }
 

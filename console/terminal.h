@@ -46,7 +46,8 @@ bool terminal_pump(Segment& seg, Clock::time_point deadline, bool stop_on_key);
 void terminal_reassert(Segment& seg);
 
 // Before a child program starts: the raw settings with the terminal's
-// interrupt on (Ctrl-C sends SIGINT; quit and suspend stay off), so that a
+// interrupt and suspend keys on (Ctrl-C sends SIGINT, Ctrl-Z stops the tree
+// as the terminal does; quit stays off), so that a
 // host program that is none of ours can be stopped. A child of ours puts the
 // raw settings back when it opens the terminal.
 void terminal_hand_to_child(Segment& seg);
