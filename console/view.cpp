@@ -55,7 +55,9 @@ View choose_view(const ScreenCells& screen, int term_rows, int term_cols) {
     View v;
     const int cursor = std::clamp(screen.cur_y, 1, kRows);
     const bool notice = shows_notice(term_rows, term_cols);
-    const int room = std::clamp(term_rows - (notice ? 1 : 0), 1, kRows);
+    // The notice takes a row of its own; with it the view still uses no more
+    // than the screen's 25 terminal rows.
+    const int room = std::clamp(term_rows - (notice ? 1 : 0), 1, kRows - (notice ? 1 : 0));
 
     RowList kept;
     bool text[kRows + 1] = {};

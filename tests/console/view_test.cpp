@@ -65,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, Views, ::testing::Values(
     ViewCase{"below_twenty_rows_the_notice", 12, 80, rows_from(1, 25), 25,
              std::vector<int>{15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 0}, 11, true},
     ViewCase{"narrow_the_notice_and_cut", 25, 60, {1}, 1, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
-             13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0}, 1, false}),
+             13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0}, 1, false},
+    // Taller than the screen but narrow: the notice still within 25 rows.
+    ViewCase{"narrow_and_tall_the_notice_within_25_rows", 40, 60, {1}, 1, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8,
+             9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 0}, 1, false}),
     harness::CaseName());
 
 TEST(View, TextPastTheLastColumnIsCut) {
