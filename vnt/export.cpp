@@ -172,12 +172,12 @@ const char kHelp[] =
 }  // namespace
 
 int export_command(int argc, char** argv) {
-    enum { kOutput = 'o', kAlarm = 'a', kDate = 1 };
+    enum { kOutput = 1, kAlarm, kDate };
     static const option kOptions[] = {{"output", required_argument, nullptr, kOutput},
                                       {"alarm", required_argument, nullptr, kAlarm},
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
-    const Parsed p = parse_options(argc, argv, "o:a:", kOptions);
+    const Parsed p = parse_options(argc, argv, kOptions);
     if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     std::string output;
     long alarm = -1;

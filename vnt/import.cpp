@@ -64,12 +64,12 @@ private:
 }  // namespace
 
 int import_command(int argc, char** argv) {
-    enum { kOutput = 'o', kFrom = 1, kTo };
+    enum { kOutput = 1, kFrom, kTo };
     static const option kOptions[] = {{"output", required_argument, nullptr, kOutput},
                                       {"from", required_argument, nullptr, kFrom},
                                       {"to", required_argument, nullptr, kTo},
                                       {nullptr, 0, nullptr, 0}};
-    const Parsed p = parse_options(argc, argv, "o:", kOptions);
+    const Parsed p = parse_options(argc, argv, kOptions);
     if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     std::string output;
     std::optional<Date> from, to;
