@@ -1,5 +1,6 @@
 #include "vnt/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -190,6 +191,119 @@ bool write_output(const std::string& path, const std::string& data) {
     std::string why;
     if (path.empty() ? write_stdout(data, why) : replace_file(path, data, why)) return true;
     complain((path.empty() ? std::string("standard output") : path) + ": " + why);
+    return false;
+}
+
+// The new file that output goes into before it takes its name.
+struct Output::File {
+    hostfs::NewFile file;
+};
+
+Output::Output() = default;
+Output::~Output() = default;
+
+bool Output::open(const std::string& path, std::string& why) {
+    file_.reset();
+    pending_.clear();
+    error_ = 0;
+    if (path.empty()) return true;
+    const std::string target = target_of(path);
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? errno_text(EISDIR) : "not a plain file";
+        return false;
+    }
+    const auto dir = std::make_shared<const hostfs::Fd>(
+        ::open(directory_of(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int error = *dir ? 0 : errno;
+    if (error == 0) {
+        const std::size_t slash = target.rfind('/');
+        std::optional<hostfs::NewFile> file = hostfs::NewFile::create(
+            dir, slash == std::string::npos ? target : target.substr(slash + 1),
+            exists ? st.st_mode & 07777 : default_mode(), &error);
+        if (file) file_ = std::make_unique<File>(File{std::move(*file)});
+    }
+    if (error != 0) why = errno_text(error);
+    return error == 0;
+}
+
+bool Output::write(std::string_view data) {
+    constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+    if (error_ != 0) return false;
+    pending_.append(data);
+    return pending_.size() < kWriteSize || flush();
+}
+
+bool Output::flush() {
+    errno = 0;
+    if (!hostfs::write_all(file_ ? file_->file.fd() : 1, pending_.data(), pending_.size()))
+        error_ = errno != 0 ? errno : EIO;  // a write that took nothing
+    pending_.clear();
+    return error_ == 0;
+}
+
+bool Output::commit(std::string& why) {
+    if (error_ == 0 && !pending_.empty()) flush();
+    if (error_ == 0 && file_) error_ = file_->file.commit(true, true);
+    if (error_ != 0) why = errno_text(error_);
+    file_.reset();
+    return error_ == 0;
+}
+
+bool Folder::open(const std::string& path, std::string& why) {
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+        why = errno_text(errno);
+        return false;
+    }
+    dir_ = std::make_shared<const hostfs::Fd>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!*dir_) why = errno_text(errno);
+    return static_cast<bool>(*dir_);
+}
+
+bool Folder::names(std::vector<std::string>& out, std::string& why) const {
+    out.clear();
+    DIR* d = ::fdopendir(::dup(dir_->get()));  // a descriptor of its own, which closedir closes
+    if (!d) {
+        why = errno_text(errno);
+        return false;
+    }
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) {
+        struct stat st {};
+        if (::fstatat(dir_->get(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            out.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return true;
+}
+
+bool Folder::read(const std::string& name, std::string& out) const {
+    const hostfs::Fd fd(::openat(dir_->get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    std::string why;
+    return fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && read_fd(fd.get(), out, why);
+}
+
+bool Folder::replace(const std::string& name, const std::string& content, std::string& why) const {
+    struct stat st {};
+    const bool exists = ::fstatat(dir_->get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    int error = 0;
+    std::optional<hostfs::NewFile> file =
+        hostfs::NewFile::create(dir_, name, exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : default_mode(), &error);
+    if (file) {
+        errno = 0;
+        error = hostfs::write_all(file->fd(), content.data(), content.size())
+                    ? file->commit(true, true)
+                    : (errno != 0 ? errno : EIO);
+    }
+    if (error != 0) why = errno_text(error);
+    return error == 0;
+}
+
+bool Folder::remove(const std::string& name, std::string& why) const {
+    if (::unlinkat(dir_->get(), name.c_str(), 0) == 0) return true;
+    why = errno_text(errno);
     return false;
 }
 

@@ -1,14 +1,18 @@
 // Host files for vnt: reading a file through the checker's byte source, and
 // replacing a file whole (a new file in the same directory, hostfs::NewFile,
 // synced and put in place), so that a reader always finds the old file or
-// the new one, and a failed or interrupted write leaves nothing behind.
+// the new one, and a failed or interrupted write leaves nothing behind; the
+// same for output written as it is made, and for the files of a folder.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "eventfile/byte_source.h"
+#include "hostfs/fd.h"
 
 namespace vnt {
 
@@ -54,6 +58,56 @@ bool write_stdout(const std::string& data, std::string& why);
 // Writes `data` in place of the file `path` (replace_file), or to standard
 // output when `path` is empty; false after the complaint on standard error.
 bool write_output(const std::string& path, const std::string& data);
+
+// Output written as it is made, that takes the place of its file only when
+// all of it is there: standard output, or a new file that replaces the file
+// at a path as replace_file() does, once commit() is called. Dropped
+// without commit(), the old file stays as it was.
+class Output {
+public:
+    Output();
+    ~Output();
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    // Standard output when `path` is empty, else the new file for `path`;
+    // false with the reason when it cannot be made.
+    bool open(const std::string& path, std::string& why);
+    // Appends; the bytes go out in large writes. False once a write failed.
+    bool write(std::string_view data);
+    // Writes what is left and puts the file in place; false with the reason,
+    // the old file then as it was.
+    bool commit(std::string& why);
+
+private:
+    struct File;
+    bool flush();
+
+    std::unique_ptr<File> file_;  // null for standard output
+    std::string pending_;
+    int error_ = 0;
+};
+
+// A folder of files that vnt keeps (a vdir), through its descriptor, so that
+// every name is taken relative to the folder itself.
+class Folder {
+public:
+    // The folder at `path`, made (mode 0777 less the umask) when it does not
+    // exist; false with the reason.
+    bool open(const std::string& path, std::string& why);
+    // The names of its plain files.
+    bool names(std::vector<std::string>& out, std::string& why) const;
+    // The content of its file `name`; false when there is none (or it is
+    // not a plain file).
+    bool read(const std::string& name, std::string& out) const;
+    // `content` in place of its file `name`, as replace_file() does.
+    bool replace(const std::string& name, const std::string& content, std::string& why) const;
+    // Removes its file `name`.
+    bool remove(const std::string& name, std::string& why) const;
+
+private:
+    std::shared_ptr<const hostfs::Fd> dir_;
+};
 
 // The bytes of a text, for the checker's reader.
 class TextSource : public eventfile::ByteSource {
