@@ -84,7 +84,9 @@ TEST(VntCommandLine, BadUsageIsStatusTwoWithAMessage) {
         {{"add", "x.vnt", "--date", "1/1"}, "vnt: --name is missing\n"},
         {{"add", "x.vnt", "a.vnt", "-n", "a", "-d", "1/1"}, "vnt: one event data file at a time\n"},
         {{"export", "--alarm", "x", "a.vnt"}, "vnt: --alarm takes a number of days from 0 to 365, not 'x'\n"},
-        {{"import", "a.ics", "b.ics"}, "vnt: one calendar file at a time\n"},
+        {{"import", "--zone", "Mars/Olympus", "a.ics"}, "vnt: --zone takes a time zone such as Europe/Berlin, or 'event', not 'Mars/Olympus'\n"},
+        {{"import", "--zone", "../../etc/passwd", "a.ics"}, "vnt: --zone takes a time zone such as Europe/Berlin, or 'event', not '../../etc/passwd'\n"},
+        {{"import"}, "vnt: no calendar file given\n"},
         {{"import", "--from", "2026-05-01", "--to", "2026-04-30", "a.ics"}, "vnt: --to is before --from\n"},
     };
     for (const auto& c : cases) {

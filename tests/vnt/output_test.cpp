@@ -43,7 +43,9 @@ TEST(VntOutput, AWriteThatFailsLeavesNothingBesideTheTarget) {
         const std::set<std::string> left =
             existing ? std::set<std::string>{"big.vnt", "out.ics"} : std::set<std::string>{"big.vnt"};
         EXPECT_EQ(names_in(dir), left);
-        if (existing) EXPECT_EQ(dir.read("out.ics"), "old");
+        if (existing) {
+            EXPECT_EQ(dir.read("out.ics"), "old");
+        }
     }
 }
 
