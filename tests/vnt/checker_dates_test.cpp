@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "checker_window.h"
 #include "vnt/checker_dates.h"
 #include "vnt/dates.h"
 
@@ -24,29 +25,6 @@ namespace {
 using namespace std::chrono;
 using vnt::Date;
 using vnt::EntryDates;
-
-constexpr int kWindow = vnt::CheckerDates::kWindow;
-
-// The todays of some years, each with the checker's calendar, made once.
-struct Todays {
-    Date first;
-    std::vector<eventfile::Calendar> calendars;
-    Todays(int from_year, int to_year) : first(year(from_year) / January / 1) {
-        for (Date d = first; d <= Date{year(to_year) / December / 31}; d = vnt::add_days(d, 1))
-            calendars.push_back(vnt::calendar_on(d));
-    }
-};
-
-// The days (from todays.first) the checker lists the entry on, for each today.
-std::vector<long> listed(const Todays& todays, int16_t month, int16_t day, int16_t year) {
-    std::vector<long> out;
-    for (std::size_t t = 0; t < todays.calendars.size(); ++t) {
-        const eventfile::Calendar& cal = todays.calendars[t];
-        const auto adjusted = cal.due(kWindow, month, day, year);
-        out.push_back(adjusted ? static_cast<long>(t) + (*adjusted - cal.today()) : -1);
-    }
-    return out;
-}
 
 // The dates a calendar holds for the form, as days from todays.first, over
 // the years of the todays and the one after.
@@ -79,20 +57,6 @@ std::set<long> calendar_days(const EntryDates& form, const Todays& todays, int l
     }
     if (form.kind == EntryDates::kOnce) out.insert(vnt::days_between(todays.first, form.dates.front()));
     return out;
-}
-
-// The first today on which the calendar shows something else than the
-// checker lists, or -1.
-long first_difference(const std::set<long>& shown, const std::vector<long>& wanted, long from_today = 0) {
-    for (long t = from_today; t < static_cast<long>(wanted.size()); ++t) {
-        const auto first = shown.lower_bound(t);
-        const auto past = shown.upper_bound(t + kWindow);
-        const long n = std::distance(first, past);
-        if (n != (wanted[static_cast<std::size_t>(t)] < 0 ? 0 : 1) ||
-            (n == 1 && *first != wanted[static_cast<std::size_t>(t)]))
-            return t;
-    }
-    return -1;
 }
 
 // Whether any set of dates can show what the checker lists: the dates it
