@@ -26,7 +26,14 @@ for name in "${names[@]}"; do
   work="$build/fuzz-corpus/$name"
   log="$build/fuzz-$name.log"
   mkdir -p "$work"
-  "$build/fuzz_$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+  # An input that runs longer or takes more memory than this is a crash.
+  # vnt import's target is held tighter: a time zone's rule expanded by
+  # libical once ran for minutes and grew without end on 300 bytes.
+  case $name in
+    ical_import) limits=(-timeout=3 -rss_limit_mb=512 -malloc_limit_mb=256) ;;
+    *) limits=(-timeout=10 -rss_limit_mb=2048) ;;
+  esac
+  "$build/fuzz_$name" -max_total_time="$seconds" -seed="$seed" "${limits[@]}" \
       -print_final_stats=1 -artifact_prefix="$build/fuzz-crash/$name-" \
       "$work" "$here/corpus/$name" >"$log" 2>&1
   rc=$?
