@@ -13,6 +13,7 @@
 
 #include "harness/files.h"
 #include "json_lines.h"
+#include "vnt/dates.h"
 #include "vnt_run.h"
 
 namespace vnt_test {
@@ -163,6 +164,31 @@ TEST(VntExport, OneFileThatCannotBeReadLeavesTheOutputAsItWas) {
     const Outcome out = vnt({"export", "good.vnt", "MISTYPED.VNT"}, dir.root().string());
     EXPECT_EQ(out.status, 1);
     EXPECT_EQ(read_export(out.out).size(), 1u);
+}
+
+// The round trip: what vnt export writes, vnt import of the same range
+// gives back as entries that list the same occurrences.
+TEST(VntExport, ThenImportOfTheSameRangeListsTheSameOccurrences) {
+    Scratch dir;
+    dir.write("a.vnt", vnt_file({{"Birthday", "Cake", 6, 2, 0}, {"Leap", "", 2, 29, 0}, {"Thirtieth", "", 2, 30, 0},
+                                 {"April 31", "x", 4, 31, 0}, {"March 0", "", 3, 0, 0}, {"March -30", "", 3, -30, 0},
+                                 {"Dentist", "Check-up", 3, 14, 2027}, {"Counted on", "", 2, 29, 2027},
+                                 {"New year", "", 1, 1, 0}, {"Year's end", "", 12, 31, 0},
+                                 {"Caf\x82", "\xC9\xCD\xBB", 8, 15, 0}}));
+    for (const char* today : {"2026-06-01", "2027-12-31", "2028-02-29"}) {
+        ASSERT_EQ(vnt({"export", "--date", today, "-o", "a.ics", "a.vnt"}, dir.root().string()).status, 0);
+        const std::string last = vnt::iso_text(vnt::add_days(*vnt::parse_iso_date(today), 364));
+        const Outcome back = vnt({"import", "--from", today, "--to", last, "-o", "b.vnt", "a.ics"}, dir.root().string());
+        ASSERT_EQ(back.status, 0) << back.err;
+        const auto listed = [&](const char* file) {
+            const Outcome r = vnt({"list", "--json", "--date", today, "--days", "364", file}, dir.root().string());
+            std::multiset<std::string> out;
+            for (const ListedObject& o : listed_objects(r.out)) out.insert(o.date + " " + o.name + ": " + o.note);
+            return out;
+        };
+        EXPECT_GT(listed("a.vnt").size(), 8u) << today;
+        EXPECT_EQ(listed("b.vnt"), listed("a.vnt")) << today;
+    }
 }
 
 // Random entries of every kind, the exported calendar expanded by Debian's
