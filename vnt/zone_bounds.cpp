@@ -81,8 +81,8 @@ void bound_part(icalcomponent* part, const std::string& zone, int first_year, in
     for (icalproperty* p = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); p;
          p = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY))
         rules.push_back(p);
-    const std::string what = "time zone \"" + zone + "\": its " +
-                             icalcomponent_kind_to_string(icalcomponent_isa(part)) + " rule ";
+    const char* kind = icalcomponent_kind_to_string(icalcomponent_isa(part));  // null for an X- part
+    const std::string what = "time zone \"" + zone + "\": its " + (kind ? kind : "own") + " rule ";
     for (icalproperty* p : rules) {
         const icalrecurrencetype r = icalproperty_get_rrule(p);
         const auto drop = [&](const std::string& why) {
