@@ -130,8 +130,8 @@ std::string date_words(int year, int n, bool with_year) {
 // The findings of one file, from the walk over its lines.
 class Checker : public eventfile::EventWalker {
 public:
-    Checker(std::string_view data, const eventfile::Calendar& cal, long& due_count)
-        : lines_(data), cal_(cal), due_count_(due_count) {}
+    Checker(const std::string& path, std::string_view data, const eventfile::Calendar& cal, long& due_count)
+        : path_(path), lines_(data), cal_(cal), due_count_(due_count) {}
 
     std::vector<Finding> findings;
 
@@ -240,8 +240,11 @@ private:
     void utf8_text(long line, std::string_view text, const char* role) {
         if (looks_like_utf8(text))
             add(line, std::string("the ") + role + " is written in UTF-8, which the checker shows "
-                      "as code page 437 (" + quoted(text) + "): convert the file with "
-                      "iconv -f UTF-8 -t CP437");
+                      "as code page 437 (" + quoted(text) + "): convert the file, characters that "
+                      "code page 437 lacks written as the nearest it has, with: "
+                      "LC_ALL=C.UTF-8 iconv -f UTF-8 -t CP437//TRANSLIT -o " + con::shell_path(path_ + ".new") +
+                      " " + con::shell_path(path_) + " && mv " + con::shell_path(path_ + ".new") + " " +
+                      con::shell_path(path_));
     }
 
     void number_line(long line, std::string_view text, const char* role) {
@@ -287,6 +290,7 @@ private:
                            ": the checker counts on to ";
     }
 
+    std::string path_;  // for the commands the findings give
     Lines lines_;
     const eventfile::Calendar& cal_;
     long& due_count_;
@@ -364,7 +368,7 @@ bool check_file(const std::string& path, const eventfile::Calendar& cal, long& d
         text = converted;
     }
 
-    Checker c(text, cal, due_count);
+    Checker c(path, text, cal, due_count);
     TextSource source(text);
     const eventfile::WalkResult r = eventfile::walk_event_file(source, c);
     const long last = c.lines().count();

@@ -130,6 +130,26 @@ TEST(VntCheck, LinesNumbersAndDates) {
     }
 }
 
+// The line that the UTF-8 finding gives converts the file as it stands,
+// typographic characters that code page 437 lacks transliterated: after it,
+// check finds nothing and list shows the texts as written.
+TEST(VntCheck, TheUtf8HintsLineConvertsTheFile) {
+    Scratch dir;
+    dir.write("my list.vnt", kId + "M\xC3\xBCller\xE2\x80\x99s\r\n" + entry("\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xE2\x80\x93 ok", "5", "1", "0") + "-\r\n**END**\r\n");
+    const Outcome before = vnt({"check", "my list.vnt"}, dir.root().string());
+    const std::string hint = "with: ";
+    const std::size_t at = before.out.find(hint);
+    ASSERT_NE(at, std::string::npos) << before.out;
+    const std::string line = before.out.substr(at + hint.size(), before.out.find('\n', at) - at - hint.size());
+    EXPECT_EQ(line, "LC_ALL=C.UTF-8 iconv -f UTF-8 -t CP437//TRANSLIT -o 'my list.vnt.new' 'my list.vnt' && "
+                    "mv 'my list.vnt.new' 'my list.vnt'");
+    ASSERT_EQ(run_program("/bin/sh", {"-c", line}, dir.root().string()).status, 0);
+    const Outcome after = vnt({"check", "--date", "2027-04-20", "my list.vnt"}, dir.root().string());
+    EXPECT_EQ(after.status, 0) << after.out;
+    EXPECT_EQ(vnt({"list", "--date", "2027-04-20", "my list.vnt"}, dir.root().string()).out,
+              "2027-05-01     11  M\xC3\xBCller's: \"Caf\xC3\xA9\" - ok\n");
+}
+
 TEST(VntCheck, BlocksAndTheEndMarker) {
     std::string nine = "Nine\r\n";
     for (int i = 1; i <= 9; ++i) nine += entry("n" + std::to_string(i), std::to_string(i), "1", "0");
