@@ -252,9 +252,14 @@ bool Output::commit(std::string& why) {
 }
 
 bool Folder::open(const std::string& path, std::string& why) {
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
-        why = errno_text(errno);
-        return false;
+    // The folder and those above it that are missing, as mkdir -p makes them.
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            why = errno_text(errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
     }
     dir_ = std::make_shared<const hostfs::Fd>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!*dir_) why = errno_text(errno);

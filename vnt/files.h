@@ -92,8 +92,8 @@ private:
 // every name is taken relative to the folder itself.
 class Folder {
 public:
-    // The folder at `path`, made (mode 0777 less the umask) when it does not
-    // exist; false with the reason.
+    // The folder at `path`, made with the folders above it that are missing
+    // (mode 0777 less the umask); false with the reason.
     bool open(const std::string& path, std::string& why);
     // The names of its plain files.
     bool names(std::vector<std::string>& out, std::string& why) const;
