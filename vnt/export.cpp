@@ -92,7 +92,8 @@ private:
 };
 
 const char kHelp[] =
-    "Usage: vnt export [-o OUT.ics | --vdir DIR] [--alarm DAYS] [--date YYYY-MM-DD] FILE...\n"
+    "Usage: vnt export [-o OUT.ics | --vdir DIR] [--alarm DAYS] [--date YYYY-MM-DD]\n"
+    "                  FILE...\n"
     "Write the entries of the event data files as one iCalendar (RFC 5545) file:\n"
     "an all-day event for each entry, on the dates the checker shows it. An entry\n"
     "for every year repeats yearly, by a rule that gives the checker's dates in\n"

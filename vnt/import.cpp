@@ -26,8 +26,8 @@ namespace vnt {
 namespace {
 
 const char kHelp[] =
-    "Usage: vnt import [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--zone ZONE] [-o OUT.VNT]\n"
-    "                  FILE.ics|FOLDER|-...\n"
+    "Usage: vnt import [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--zone ZONE]\n"
+    "                  [-o OUT.VNT] [--verbose] FILE.ics|FOLDER|-...\n"
     "Write every occurrence of the calendars' events that starts within the range\n"
     "as an event data file: one block for each event (nine occurrences at most a\n"
     "block), the SUMMARY as its name and the first line of the DESCRIPTION (else\n"
@@ -42,7 +42,8 @@ const char kHelp[] =
     "      --to YYYY-MM-DD    its last day (default one year after the first)\n"
     "      --zone ZONE        date times in this zone (Europe/Berlin), or in each\n"
     "                         event's own with 'event'\n"
-    "  -o, --output FILE      write to FILE (replaced whole) instead of standard output\n"
+    "  -o, --output FILE      write to FILE (replaced whole) instead of standard\n"
+    "                         output\n"
     "  -v, --verbose          name each event left out, and why\n"
     "      --help             this help\n"
     "\n"

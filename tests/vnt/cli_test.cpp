@@ -21,6 +21,9 @@ TEST(VntCommandLine, HelpAndVersion) {
         EXPECT_EQ(own.status, 0) << command;
         EXPECT_EQ(own.out.rfind(std::string("Usage: vnt ") + command, 0), 0u) << own.out;
         EXPECT_EQ(own.err, "");
+        // Every line fits a terminal of 80 columns.
+        for (std::size_t at = 0, end; (end = own.out.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(end - at, 80u) << command << ": " << own.out.substr(at, end - at);
     }
     const Outcome version = vnt({"--version"});
     EXPECT_EQ(version.status, 0);
