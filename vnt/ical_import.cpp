@@ -158,12 +158,28 @@ private:
     }
 
     // Whether a time may be dated within the range: its own day, two days'
-    // margin either side for a time dated in another zone. Times far from
-    // it are never converted between zones, which libical does slowly (for
-    // a year 4000 it works through every year of the zone).
+    // margin either side for a time dated in another zone, more for an event
+    // whose changes move its occurrences (margin_). Times far from it are
+    // never converted between zones, which libical does slowly (for a year
+    // 4000 it works through every year of the zone).
     bool near(const icaltimetype& t) const {
         const Date d = wall_day(t);
-        return d >= add_days(o_.from, -2) && d <= add_days(o_.to, 2);
+        return d >= add_days(o_.from, -margin_) && d <= add_days(o_.to, margin_);
+    }
+
+    // The margin for an event whose RANGE=THISANDFUTURE changes move its
+    // later occurrences: as far as the largest move, up to a year.
+    long margin_for(const std::vector<const Event*>& overrides) {
+        constexpr long kDay = 86400, kMost = 366;
+        long days = kMargin;
+        for (const Event* o : overrides) {
+            icalproperty* rid = icalcomponent_get_first_property(o->c, ICAL_RECURRENCEID_PROPERTY);
+            const icaltimetype id = time_of(rid, *o), start = property_time(*o, ICAL_DTSTART_PROPERTY);
+            if (!is_range_override(rid) || icaltime_is_null_time(id) || icaltime_is_null_time(start)) continue;
+            const long long shift = instant_of(start) - instant_of(id);
+            days = std::max(days, std::min(kMost, static_cast<long>((shift < 0 ? -shift : shift) / kDay) + kMargin));
+        }
+        return days;
     }
 
     bool in_range(const Instance& c) const { return c.day >= o_.from && c.day <= o_.to; }
@@ -174,7 +190,7 @@ private:
         if (!it) return;
         // A rule of days or less that starts long before the range and has no
         // count of dates: its steps before the range are skipped, not taken.
-        const Date first = add_days(o_.from, -2);
+        const Date first = add_days(o_.from, -margin_);
         if (rule.count == 0 && rule.freq <= ICAL_WEEKLY_RECURRENCE && wall_day(start) < add_days(first, -7)) {
             icaltimetype skip = start;
             skip.year = static_cast<int>(first.year());
@@ -183,7 +199,7 @@ private:
             skip.hour = skip.minute = skip.second = 0;
             icalrecur_iterator_set_start(it, skip);
         }
-        const Date past = add_days(o_.to, 2);
+        const Date past = add_days(o_.to, margin_);
         for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
             if (++steps_ > o_.max_steps) {
                 s_.stopped = true;
@@ -355,6 +371,7 @@ private:
     }
 
     void write_event(const Event& m, const std::vector<const Event*>& overrides, std::string& out) {
+        margin_ = margin_for(overrides);
         Expansion x = expand(m);
         if (!x.started) {
             ++s_.no_start;
@@ -434,6 +451,8 @@ private:
     std::vector<std::string> zone_warnings_;
     std::unordered_map<const Event*, EventTexts> texts_;
     long steps_ = 0;
+    static constexpr long kMargin = 2;
+    long margin_ = kMargin;
 };
 
 CalendarImport::CalendarImport(const ImportOptions& options, ImportSummary& summary)

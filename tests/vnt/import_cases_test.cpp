@@ -75,6 +75,11 @@ TEST(VntImportCases, ThisAndFutureMovesEveryLaterOccurrence) {
                              "SUMMARY:Wednesdays\r\n")),
          {"1/5/2026 Weekly", "1/13/2026 Tuesdays", "1/20/2026 Tuesdays", "1/28/2026 Wednesdays",
           "2/4/2026 Wednesdays", "2/11/2026 Wednesdays"}},
+        {"moved a month on, the occurrences of the month before into the range",
+         calendar(event("m", "DTSTART;VALUE=DATE:20251201\r\nRRULE:FREQ=WEEKLY;COUNT=6\r\nSUMMARY:Mondays\r\n") +
+                  event("m", "RECURRENCE-ID;RANGE=THISANDFUTURE;VALUE=DATE:20251208\r\nDTSTART;VALUE=DATE:20260105\r\n"
+                             "SUMMARY:Later\r\n")),
+         {"1/5/2026 Later", "1/12/2026 Later", "1/19/2026 Later", "1/26/2026 Later", "2/2/2026 Later"}},
         {"all day",
          calendar(event("d", "DTSTART;VALUE=DATE:20260105\r\nRRULE:FREQ=WEEKLY;COUNT=4\r\nSUMMARY:Bins\r\n") +
                   event("d", "RECURRENCE-ID;RANGE=THISANDFUTURE;VALUE=DATE:20260112\r\nDTSTART;VALUE=DATE:20260114\r\n"
