@@ -1,5 +1,7 @@
 #include "vnt/checker_dates.h"
 
+#include <vector>
+
 namespace vnt {
 namespace {
 
@@ -102,8 +104,14 @@ EntryDates CheckerDates::dated(int month, int day, int year) {
 // has no form: whether the checker lists it from any today over years that
 // hold every kind of year end (leap years, and 2100, which is none).
 std::string CheckerDates::why_not(int16_t month, int16_t day) {
-    for (Date t{year(2095) / January / 1}; t <= Date{year(2105) / December / 31}; t = add_days(t, 1))
-        if (calendar_on(t).due(kWindow, month, day, 0)) return kSomeDaysOnly;
+    static const std::vector<eventfile::Calendar> kTodays = [] {
+        std::vector<eventfile::Calendar> out;
+        for (Date t{year(2095) / January / 1}; t <= Date{year(2105) / December / 31}; t = add_days(t, 1))
+            out.push_back(calendar_on(t));
+        return out;
+    }();
+    for (const eventfile::Calendar& cal : kTodays)
+        if (cal.due(kWindow, month, day, 0)) return kSomeDaysOnly;
     return kNeverListed;
 }
 

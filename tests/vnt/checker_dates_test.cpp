@@ -80,8 +80,9 @@ const char* kind_name(EntryDates::Kind k) {
 }
 
 TEST(CheckerDates, EveryYearFormsGiveTheCheckersDatesInEveryKindOfYear) {
-    // The export's years, and the years around 2100, which is no leap year.
-    for (const auto& [from_year, to_year] : {std::pair{2026, 2033}, std::pair{2095, 2105}}) {
+    // Years that hold every pair of a year and the next: common and leap,
+    // leap and common, common and common (2100 is no leap year).
+    for (const auto& [from_year, to_year] : {std::pair{2026, 2029}, std::pair{2096, 2101}}) {
         SCOPED_TRACE(std::to_string(from_year) + " to " + std::to_string(to_year));
         const Todays todays(from_year, to_year);
         vnt::CheckerDates forms(todays.first);
@@ -140,10 +141,13 @@ TEST(CheckerDates, AFebruaryOrLeapDayEntryGetsItsRule) {
     EXPECT_EQ(forms.of(12, 32, 0).kind, EntryDates::kNone);
 }
 
+// The checker lists a dated entry only from todays of its own year and the
+// year before; a calendar shows its one date from todays of the year before
+// on: the todays of the two years before and the one after tell all.
 TEST(CheckerDates, ADatedEntryIsItsOneDateWhereItHasOne) {
-    const Todays todays(2024, 2102);
-    vnt::CheckerDates forms(todays.first);
     for (const int16_t year : {int16_t{2026}, int16_t{2027}, int16_t{2028}, int16_t{2029}, int16_t{2099}, int16_t{2100}, int16_t{2101}}) {
+        const Todays todays(year - 2, year + 1);
+        vnt::CheckerDates forms(todays.first);
         for (int16_t month = 0; month <= 12; ++month) {
             for (int16_t day = -400; day <= 800; day = static_cast<int16_t>(day + (day > -5 && day < 40 ? 1 : 7))) {
                 const EntryDates& form = forms.of(month, day, year);
@@ -156,7 +160,7 @@ TEST(CheckerDates, ADatedEntryIsItsOneDateWhereItHasOne) {
                     continue;
                 }
                 ASSERT_EQ(form.kind, EntryDates::kOnce) << what;
-                EXPECT_EQ(first_difference(calendar_days(form, todays, 2102), wanted), -1) << what;
+                EXPECT_EQ(first_difference(calendar_days(form, todays, year + 1), wanted), -1) << what;
             }
         }
     }

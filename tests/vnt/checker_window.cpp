@@ -24,10 +24,13 @@ std::vector<long> listed(const Todays& todays, int16_t month, int16_t day, int16
 }
 
 long first_difference(const std::set<long>& shown, const std::vector<long>& wanted) {
+    // The dates within [t, t + window], found by two iterators that only move
+    // on as t does.
+    auto first = shown.begin(), past = shown.begin();
     for (long t = 0; t < static_cast<long>(wanted.size()); ++t) {
+        while (first != shown.end() && *first < t) ++first;
+        while (past != shown.end() && *past <= t + vnt::CheckerDates::kWindow) ++past;
         const long want = wanted[static_cast<std::size_t>(t)];
-        const auto first = shown.lower_bound(t);
-        const auto past = shown.upper_bound(t + vnt::CheckerDates::kWindow);
         const long n = std::distance(first, past);
         if (n != (want < 0 ? 0 : 1) || (n == 1 && *first != want)) return t;
     }
