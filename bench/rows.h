@@ -58,5 +58,6 @@ std::vector<Row> batch_rows(const Context& cx);
 std::vector<Row> wait_rows(const Context& cx);
 std::vector<Row> startup_rows(const Context& cx);
 std::vector<Row> vnt_rows(const Context& cx);
+std::vector<Row> vnt_input_rows(const Context& cx);
 
 }  // namespace bench

@@ -6,7 +6,7 @@
 // --dir: where the scratch directory goes (default $TMPDIR or /tmp, unless
 // that is a tmpfs; then beside this program, on a disk).
 // --only: just these rows (scan, peers, render, copy, batch, waiting,
-//         start-up, vnt).
+//         start-up, vnt, vnt-inputs).
 // --markdown: the table as Markdown, for RESULTS.md.
 #include <sys/vfs.h>
 
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, RowFn> parts[] = {
         {"scan", bench::scan_rows},     {"peers", bench::peer_rows}, {"render", bench::render_rows},
         {"copy", bench::copy_rows},     {"batch", bench::batch_rows}, {"waiting", bench::wait_rows},
-        {"start-up", bench::startup_rows}, {"vnt", bench::vnt_rows}};
+        {"start-up", bench::startup_rows}, {"vnt", bench::vnt_rows}, {"vnt-inputs", bench::vnt_input_rows}};
     std::vector<bench::Row> rows;
     for (const auto& [name, fn] : parts) {
         if (!only.empty() && only.find("," + std::string(name) + ",") == std::string::npos) continue;
