@@ -139,6 +139,9 @@ int export_command(int argc, char** argv) {
     }
     if (p.operands.empty()) return no_event_file(p);
     if (!output.empty() && !vdir_path.empty()) return usage_error(p.command, "-o and --vdir write one or the other");
+    for (const std::string& path : p.operands)
+        if (!output.empty() && same_file(output, path))
+            return usage_error(p.command, "-o " + output + " would write over the event data file it reads");
 
     const LibicalUse libical;
     CheckerDates checker_dates(today);

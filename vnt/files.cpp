@@ -187,6 +187,12 @@ bool update_file(const std::string& path, const FileChange& change, std::string&
     }
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool write_output(const std::string& path, const std::string& data) {
     std::string why;
     if (path.empty() ? write_stdout(data, why) : replace_file(path, data, why)) return true;

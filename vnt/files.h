@@ -52,6 +52,9 @@ using FileChange = std::function<bool(bool exists, const std::string& old, std::
                                       std::string& why)>;
 bool update_file(const std::string& path, const FileChange& change, std::string& why);
 
+// True when both paths name one existing file (its links followed).
+bool same_file(const std::string& a, const std::string& b);
+
 // Writes all of `data` to standard output; false with the reason.
 bool write_stdout(const std::string& data, std::string& why);
 

@@ -192,6 +192,9 @@ int import_command(int argc, char** argv) {
     std::vector<Input> inputs;
     bool every_input = true;
     for (const std::string& operand : p.operands) every_input = inputs_of(operand, inputs) && every_input;
+    for (const Input& in : inputs)
+        if (!output.empty() && !in.path.empty() && same_file(output, in.path))
+            return usage_error(p.command, "-o " + output + " would write over the calendar it reads");
 
     const LibicalUse libical;
     ImportSummary summary;

@@ -90,6 +90,8 @@ TEST(VntCommandLine, BadUsageIsStatusTwoWithAMessage) {
         {{"import", "--zone", "Mars/Olympus", "a.ics"}, "vnt: --zone takes a time zone such as Europe/Berlin, or 'event', not 'Mars/Olympus'\n"},
         {{"import", "--zone", "../../etc/passwd", "a.ics"}, "vnt: --zone takes a time zone such as Europe/Berlin, or 'event', not '../../etc/passwd'\n"},
         {{"import"}, "vnt: no calendar file given\n"},
+        {{"export", "-o", "/dev/null", "/dev/null"}, "vnt: -o /dev/null would write over the event data file it reads\n"},
+        {{"import", "-o", "/dev/null", "/dev/null"}, "vnt: -o /dev/null would write over the calendar it reads\n"},
         {{"import", "--from", "2026-05-01", "--to", "2026-04-30", "a.ics"}, "vnt: --to is before --from\n"},
     };
     for (const auto& c : cases) {
