@@ -49,6 +49,17 @@ struct Expansion {
 
 long day_count(Date d) { return sys_days(d).time_since_epoch().count(); }
 
+// A shift in seconds as libical's duration, in days and seconds so that a
+// shift of centuries fits.
+icaldurationtype duration_of(long long seconds) {
+    icaldurationtype d = icaldurationtype_null_duration();
+    const unsigned long long n = static_cast<unsigned long long>(seconds < 0 ? -seconds : seconds);
+    d.is_neg = seconds < 0 ? 1 : 0;
+    d.days = static_cast<unsigned int>(n / 86400);
+    d.seconds = static_cast<unsigned int>(n % 86400);
+    return d;
+}
+
 bool is_range_override(icalproperty* recurrence_id) {
     icalparameter* range = icalproperty_get_first_parameter(recurrence_id, ICAL_RANGE_PARAMETER);
     return range && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE;
@@ -298,7 +309,7 @@ private:
                 if (after == ranges.begin()) continue;
                 const Range& r = *(after - 1);
                 icaltimetype moved = c.start;
-                if (r.shift != 0) moved = icaltime_add(moved, icaldurationtype_from_int(static_cast<int>(r.shift)));
+                if (r.shift != 0) moved = icaltime_add(moved, duration_of(r.shift));
                 c = instance(moved, r.by);
             }
             for (const Range& r : ranges) {
