@@ -26,7 +26,8 @@ std::vector<long> listed(const Todays& todays, int16_t month, int16_t day, int16
 long first_difference(const std::set<long>& shown, const std::vector<long>& wanted) {
     // The dates within [t, t + window], found by two iterators that only move
     // on as t does.
-    auto first = shown.begin(), past = shown.begin();
+    auto first = shown.begin();
+    auto past = first;
     for (long t = 0; t < static_cast<long>(wanted.size()); ++t) {
         while (first != shown.end() && *first < t) ++first;
         while (past != shown.end() && *past <= t + vnt::CheckerDates::kWindow) ++past;
