@@ -216,6 +216,7 @@ TEST(VntImport, ARuleOfEverySecondIsCutAtTheStepLimit) {
     o.from = ymd("2026-01-01");
     o.to = ymd("2026-12-31");
     o.max_steps = 1000;
+    o.dating = vnt::ImportOptions::Dating::kEvent;  // the seconds of 1 January in UTC, wherever the test runs
     std::string out, why;
     vnt::ImportSummary summary;
     const vnt::LibicalUse libical;

@@ -22,7 +22,11 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
 
 Outcome vnt(const std::vector<std::string>& args, const std::string& cwd, const std::string& input,
             const std::vector<std::pair<std::string, std::string>>& env) {
-    return run_program(harness::program_path("vnt"), args, cwd, input, env);
+    // The viewer's zone that import dates times in: UTC unless a test
+    // chooses one, whatever the machine's is.
+    std::vector<std::pair<std::string, std::string>> all = {{"TZ", "UTC"}};
+    all.insert(all.end(), env.begin(), env.end());
+    return run_program(harness::program_path("vnt"), args, cwd, input, all);
 }
 
 std::string ics_occurrences(const std::vector<std::string>& args) {

@@ -23,7 +23,7 @@ Outcome run_program(const std::string& program, const std::vector<std::string>& 
                     const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Runs build/vnt with `args` in `cwd`, `input` on standard input, `env`
-// added to the environment.
+// added to the environment (TZ is UTC unless `env` sets it).
 Outcome vnt(const std::vector<std::string>& args, const std::string& cwd = "", const std::string& input = "",
             const std::vector<std::pair<std::string, std::string>>& env = {});
 
