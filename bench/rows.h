@@ -59,5 +59,6 @@ std::vector<Row> wait_rows(const Context& cx);
 std::vector<Row> startup_rows(const Context& cx);
 std::vector<Row> vnt_rows(const Context& cx);
 std::vector<Row> vnt_memory_rows(const Context& cx);
+std::vector<Row> vnt_input_rows(const Context& cx);
 
 }  // namespace bench

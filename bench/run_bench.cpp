@@ -6,7 +6,7 @@
 // --dir: where the scratch directory goes (default $TMPDIR or /tmp, unless
 // that is a tmpfs; then beside this program, on a disk).
 // --only: just these rows (scan, peers, render, copy, batch, waiting,
-//         start-up, vnt, vnt-memory).
+//         start-up, vnt, vnt-memory, vnt-inputs).
 // --markdown: the table as Markdown, for RESULTS.md.
 #include <sys/vfs.h>
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
         {"scan", bench::scan_rows},     {"peers", bench::peer_rows}, {"render", bench::render_rows},
         {"copy", bench::copy_rows},     {"batch", bench::batch_rows}, {"waiting", bench::wait_rows},
         {"start-up", bench::startup_rows}, {"vnt", bench::vnt_rows},
-        {"vnt-memory", bench::vnt_memory_rows}};
+        {"vnt-memory", bench::vnt_memory_rows}, {"vnt-inputs", bench::vnt_input_rows}};
     std::vector<bench::Row> rows;
     for (const auto& [name, fn] : parts) {
         if (!only.empty() && only.find(std::string(",").append(name).append(",")) == std::string::npos) continue;

@@ -29,8 +29,14 @@ mkdir -p "$build/fuzz-crash"
 fuzz_one() {
   local name=$1 work="$build/fuzz-corpus/$1" log="$build/fuzz-$1.log"
   mkdir -p "$work"
-  # -timeout: an input that takes longer is a fault (the replay's bound is the same).
-  "$build/fuzz_$name" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+  # An input that runs longer or takes more memory than this is a crash.
+  # vnt import's target is held tighter: a time zone's rule expanded by
+  # libical once ran for minutes and grew without end on 300 bytes.
+  case $name in
+    ical_import) limits=(-timeout=3 -rss_limit_mb=512 -malloc_limit_mb=256) ;;
+    *) limits=(-timeout=10 -rss_limit_mb=2048) ;;
+  esac
+  "$build/fuzz_$name" -max_total_time="$seconds" -seed="$seed" "${limits[@]}" \
       -print_final_stats=1 -artifact_prefix="$build/fuzz-crash/$name-" \
       "$work" "$here/corpus/$name" >"$log" 2>&1
   echo $? >"$build/fuzz-$name.status"

@@ -169,19 +169,29 @@ bool still_there(const Target& t) {
     return t.exists && same_file(st, t.st);
 }
 
-int put_file(const Target& t, std::string_view content) {
+std::optional<NewFile> new_file_for(const Target& t, int* error) {
     const mode_t mode = t.exists ? t.st.st_mode & 07777 : new_file_mode();
-    int error = 0;
-    std::optional<NewFile> file = NewFile::create(t.dir, t.name, mode, &error);
-    if (!file) return error;
+    std::optional<NewFile> file = NewFile::create(t.dir, t.name, mode, error);
+    if (!file) return std::nullopt;
     // The old file's group, where it is not ours by default; a change of
     // group may clear the set-id bits, so the mode goes on again after it.
     if (t.exists && t.st.st_gid != ::getegid() && ::fchown(file->fd(), static_cast<uid_t>(-1), t.st.st_gid) == 0)
         ::fchmod(file->fd(), mode);
+    return file;
+}
+
+int put_new_file(const Target& t, NewFile& file) {
+    if (!still_there(t)) return t.exists ? ESTALE : EEXIST;
+    return file.commit(true, t.exists);
+}
+
+int put_file(const Target& t, std::string_view content) {
+    int error = 0;
+    std::optional<NewFile> file = new_file_for(t, &error);
+    if (!file) return error;
     errno = 0;
     if (!write_all(file->fd(), content.data(), content.size())) return errno != 0 ? errno : EIO;
-    if (!still_there(t)) return t.exists ? ESTALE : EEXIST;
-    return file->commit(true, t.exists);
+    return put_new_file(t, *file);
 }
 
 }  // namespace hostfs

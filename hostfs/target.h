@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "hostfs/fd.h"
+#include "hostfs/new_file.h"
 
 namespace hostfs {
 
@@ -47,5 +48,12 @@ bool still_there(const Target& t);
 // (0666 less the umask). 0, or an errno value with nothing changed: EEXIST
 // or ESTALE when the name changed since it was found.
 int put_file(const Target& t, std::string_view content);
+
+// The same in two steps, for content written as it is made: the new file
+// for the target (its mode and group as put_file gives them), or nullopt
+// with *error set; then that file put in place of the target, as put_file
+// does at its end.
+std::optional<NewFile> new_file_for(const Target& t, int* error);
+int put_new_file(const Target& t, NewFile& file);
 
 }  // namespace hostfs

@@ -1,5 +1,6 @@
 // vnt add: one event block put in front of the end marker, the file replaced
 // whole.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,21 +25,25 @@ struct EntryDate {
     int month = 0, day = 0, year = 0;
 };
 
-// "MM/DD" or "MM/DD/YYYY", a date that exists (29 February alone for every
-// year, as it comes every leap year); else the reason.
+// "MM/DD" or "MM-DD" (every year), "MM/DD/YYYY" or "YYYY-MM-DD" (one date),
+// a date that exists (29 February alone for every year, as it comes every
+// leap year); else the reason.
 bool parse_entry_date(const std::string& text, EntryDate& d, std::string& why) {
+    const char separator = text.find('-') != std::string::npos ? '-' : '/';
     std::vector<std::string> parts(1);
     for (const char c : text) {
-        if (c == '/')
+        if (c == separator)
             parts.emplace_back();
         else
             parts.back() += c;
     }
+    // The year comes last after slashes, first before dashes.
+    if (separator == '-' && parts.size() == 3) std::rotate(parts.begin(), parts.begin() + 1, parts.end());
     long m = 0, day = 0, y = 0;
     if (parts.size() < 2 || parts.size() > 3 || !parse_number(parts[0], 0, 99, m) ||
         !parse_number(parts[1], 0, 99, day) ||
         (parts.size() == 3 && (parts[2].size() != 4 || !parse_number(parts[2], 0, 9999, y)))) {
-        why = "--date takes MM/DD (every year) or MM/DD/YYYY, not '" + text + "'";
+        why = "--date takes MM/DD or MM-DD (every year), MM/DD/YYYY or YYYY-MM-DD, not '" + text + "'";
         return false;
     }
     if (parts.size() == 3 && y < kFirstYear) {
@@ -127,15 +132,16 @@ bool with_block(const std::string& path, const std::string& old, const std::stri
 }
 
 std::string help() {
-    return "Usage: vnt add FILE --name TEXT --date MM/DD[/YYYY] [--note TEXT]\n"
+    return "Usage: vnt add FILE --name TEXT --date DATE [--note TEXT]\n"
            "Add one event to an event data file, in front of its end marker: the name and\n"
-           "one occurrence. MM/DD alone recurs every year. The file is made, with its\n"
-           "identifier line and end marker, when it does not exist; otherwise it is\n"
-           "replaced whole, every other byte as it was.\n"
+           "one occurrence. A date without a year recurs every year. The file is made,\n"
+           "with its identifier line and end marker, when it does not exist; otherwise it\n"
+           "is replaced whole, every other byte as it was.\n"
            "\n"
            "  -n, --name TEXT        the event's name, at most " + std::to_string(eventfile::kNameMax) +
            " characters\n"
-           "  -d, --date DATE        MM/DD for every year, or MM/DD/YYYY for one date\n"
+           "  -d, --date DATE        MM/DD or MM-DD for every year, MM/DD/YYYY or\n"
+           "                         YYYY-MM-DD for one date\n"
            "      --note TEXT        a note, at most " + std::to_string(eventfile::kNoteMax) +
            " characters, not beginning with " + quoted_block_end() + "\n"
            "      --help             this help\n"
@@ -148,12 +154,12 @@ std::string help() {
 }  // namespace
 
 int add_command(int argc, char** argv) {
-    enum { kName = 'n', kDate = 'd', kNote = 1 };
+    enum { kName = 1, kDate, kNote };
     static const option kOptions[] = {{"name", required_argument, nullptr, kName},
                                       {"date", required_argument, nullptr, kDate},
                                       {"note", required_argument, nullptr, kNote},
                                       {nullptr, 0, nullptr, 0}};
-    const Parsed p = parse_options(argc, argv, "n:d:", kOptions);
+    const Parsed p = parse_options(argc, argv, kOptions);
     if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     const std::string* name = nullptr;
     const std::string* date = nullptr;

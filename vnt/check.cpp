@@ -45,7 +45,7 @@ std::string help() {
            "block ends, the end marker, and entries past the " + kept + " it keeps over all its\n"
            "files (counted from today, or the date given, over a year).\n"
            "\n"
-           "      --date YYYY-MM-DD   count the " + kept + " from this date instead of today\n"
+           "  -d, --date YYYY-MM-DD   count the " + kept + " from this date instead of today\n"
            "      --help              this help\n"
            "\n"
            "Exit status: 0 when nothing was found, 1 when something was or a file could\n"
@@ -58,7 +58,7 @@ int check_command(int argc, char** argv) {
     enum { kDate = 1 };
     static const option kOptions[] = {{"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
-    const Parsed p = parse_options(argc, argv, "", kOptions);
+    const Parsed p = parse_options(argc, argv, kOptions);
     if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/number_words.h"
+#include "console/shell_word.h"
 #include "console/utf8.h"
 #include "eventfile/event_reader.h"
 #include "eventfile/event_walk.h"
@@ -138,8 +139,8 @@ private:
 // finding at or after that place is handed on before they are settled.
 class Checker : public eventfile::EventWalker {
 public:
-    Checker(const eventfile::Calendar& cal, long& due_count, const FindingOut& out)
-        : cal_(cal), due_count_(due_count), out_(out) {}
+    Checker(const std::string& path, const eventfile::Calendar& cal, long& due_count, const FindingOut& out)
+        : conversion_(conversion_line(path)), cal_(cal), due_count_(due_count), out_(out) {}
 
     void line(const eventfile::WalkedLine& l) override {
         if (l.role == LineRole::kPastEnd) {
@@ -257,6 +258,14 @@ public:
     }
 
 private:
+    // The command line that converts a UTF-8 file to code page 437 in place,
+    // typographic characters that code page 437 lacks transliterated.
+    static std::string conversion_line(const std::string& path) {
+        const std::string to = con::shell_path(path + ".new"), from = con::shell_path(path);
+        return "LC_ALL=C.UTF-8 iconv -f UTF-8 -t CP437//TRANSLIT -o " + to + " " + from + " && mv " + to +
+               " " + from;
+    }
+
     enum State { kReady, kWaiting, kDropped };
     // What a finding waits for: a look ahead is kept when the three lines
     // after its line hold numbers; a cut line is described once all of it
@@ -308,8 +317,8 @@ private:
     void utf8_text(long line, std::string_view text, const char* role) {
         if (looks_like_utf8(text))
             add(line, std::string("the ") + role + " is written in UTF-8, which the checker shows "
-                      "as code page 437 (" + quoted(text) + "): convert the file with "
-                      "iconv -f UTF-8 -t CP437");
+                      "as code page 437 (" + quoted(text) + "): convert the file, characters that "
+                      "code page 437 lacks written as the nearest it has, with: " + conversion_);
     }
 
     void number_line(long line, std::string_view text, const char* role) {
@@ -397,7 +406,7 @@ private:
         w.finding.message = what + said + " reads at most " + std::to_string(size) +
                             " bytes of it, line end included, and the lines after it out of step "
                             "(what it misreads from here on is not reported)" +
-                            (in_utf8 ? "; convert the file with iconv -f UTF-8 -t CP437" : "");
+                            (in_utf8 ? "; convert the file with: " + conversion_ : "");
         w.state = kReady;
         cut_line_ = 0;
     }
@@ -407,6 +416,7 @@ private:
 
     static constexpr std::size_t kCutKept = 4096;
 
+    const std::string conversion_;  // for the findings of UTF-8 text
     const eventfile::Calendar& cal_;
     long& due_count_;
     const FindingOut& out_;
@@ -441,7 +451,7 @@ void check_data(eventfile::ByteSource& source, const std::string& path,
         if (fault.fix == LineEndFix::kNone) return;
         walked = &converted.emplace(head, fault.fix);
     }
-    Checker checker(cal, due_count, out);
+    Checker checker(path, cal, due_count, out);
     checker.finish(eventfile::walk_event_file(*walked, checker));
 }
 

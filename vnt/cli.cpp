@@ -32,15 +32,35 @@ bool parse_number(std::string_view text, long min, long max, long& value) {
     return true;
 }
 
-Parsed parse_options(int argc, char** argv, const char* shorts, const option* table) {
+char short_letter(std::string_view long_name) {
+    // One table for every command, so that a letter means one thing.
+    static constexpr struct {
+        std::string_view name;
+        char letter;
+    } kLetters[] = {{"date", 'd'},   {"days", 'w'},  {"json", 'j'},    {"name", 'n'},
+                    {"output", 'o'}, {"alarm", 'a'}, {"verbose", 'v'}};
+    for (const auto& l : kLetters)
+        if (l.name == long_name) return l.letter;
+    return 0;
+}
+
+Parsed parse_options(int argc, char** argv, const option* table) {
     constexpr int kHelp = 0x10000;
     std::vector<option> all;
-    for (const option* o = table; o->name; ++o) all.push_back(*o);
-    all.push_back({"help", no_argument, nullptr, kHelp});
-    all.push_back({nullptr, 0, nullptr, 0});
     // "+" is not used: options may follow the operands, GNU style; ":" makes
     // a missing argument its own case.
-    const std::string spec = std::string(":") + shorts;
+    std::string spec = ":";
+    std::vector<std::pair<char, int>> letter_ids;
+    for (const option* o = table; o->name; ++o) {
+        all.push_back(*o);
+        if (const char letter = short_letter(o->name)) {
+            spec += letter;
+            if (o->has_arg == required_argument) spec += ':';
+            letter_ids.emplace_back(letter, o->val);
+        }
+    }
+    all.push_back({"help", no_argument, nullptr, kHelp});
+    all.push_back({nullptr, 0, nullptr, 0});
 
     Parsed p;
     p.command = argv[0];
@@ -61,9 +81,16 @@ Parsed parse_options(int argc, char** argv, const char* shorts, const option* ta
                 p.error = c == ':' ? "option '" + name + "' needs a value"
                                    : "unknown option '" + name + "'";
         } else {
-            const std::string name = index >= 0 ? std::string("--") + all[static_cast<std::size_t>(index)].name
-                                                : std::string("-") + static_cast<char>(c);
-            p.options.push_back({c, name, optarg ? optarg : ""});
+            int id = c;
+            std::string name;
+            if (index >= 0) {
+                name = std::string("--") + all[static_cast<std::size_t>(index)].name;
+            } else {  // a short letter: the id of its long option
+                name = std::string("-") + static_cast<char>(c);
+                for (const auto& [letter, val] : letter_ids)
+                    if (letter == c) id = val;
+            }
+            p.options.push_back({id, name, optarg ? optarg : ""});
         }
     }
     for (int i = optind; i < argc; ++i) p.operands.emplace_back(argv[i]);
@@ -82,7 +109,12 @@ int help_or_usage(const Parsed& p, const char* help) {
 
 std::optional<Date> date_option(const Parsed& p, const ParsedOption& o) {
     const std::optional<Date> d = parse_iso_date(o.value);
-    if (!d) usage_error(p.command, o.name + " takes a date as YYYY-MM-DD, not '" + o.value + "'");
+    if (!d) {
+        // "-d 7" written for a window of days, as some other programs take it.
+        long days = 0;
+        const std::string hint = parse_number(o.value, 0, 999, days) ? " (a window of days is -w, --days)" : "";
+        usage_error(p.command, o.name + " takes a date as YYYY-MM-DD, not '" + o.value + "'" + hint);
+    }
     return d;
 }
 
@@ -102,10 +134,10 @@ std::string main_help() {
            "Commands:\n"
            "  check FILE...          report what the checker would misread, line by line\n"
            "  list FILE...           list what falls due, as text or JSON\n"
-           "  add FILE --name TEXT --date MM/DD[/YYYY] [--note TEXT]\n"
+           "  add FILE --name TEXT --date DATE [--note TEXT]\n"
            "                         add an event, creating the file if need be\n"
-           "  export FILE...         write the entries as an iCalendar file\n"
-           "  import FILE.ics        write a calendar's events as an event data file\n"
+           "  export FILE...         write the entries as an iCalendar file or a vdir\n"
+           "  import FILE.ics...     write calendars' events as an event data file\n"
            "  notify [FILE...]       desktop notifications of what falls due soon\n"
            "\n"
            "Options:\n"

@@ -43,9 +43,13 @@ struct Parsed {
     bool help = false;
     std::string error;  // a usage problem, if any
 };
-// `table` ends with a zero entry; `shorts` is getopt's short option text.
+// The short letter of a long option, the same in every command that takes
+// it ('d' for --date), or 0 when it has none.
+char short_letter(std::string_view long_name);
+
+// `table` ends with a zero entry; each option also takes its short letter.
 // --help is recognised by every command.
-Parsed parse_options(int argc, char** argv, const char* shorts, const option* table);
+Parsed parse_options(int argc, char** argv, const option* table);
 
 // Writes a help or version text on standard output: kOk, or kProblems when
 // it could not be written.

@@ -1,5 +1,6 @@
 #include "vnt/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,10 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "console/control_escape.h"
 #include "hostfs/error_text.h"
+#include "hostfs/new_file.h"
 #include "hostfs/target.h"
 #include "hostfs/write_all.h"
 #include "vnt/cli.h"
@@ -105,6 +108,12 @@ bool update_file(const std::string& path, const FileChange& change, std::string&
     return false;
 }
 
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 bool write_output(const std::string& path, const std::string& data) {
     std::string why;
     if (path.empty() ? write_stdout(data, why) : replace_file(path, data, why)) return true;
@@ -122,6 +131,127 @@ bool write_stdout(const std::string& data, std::string& why) {
         return false;
     }
     return true;
+}
+
+// The new file that output goes into before it takes its name, and the
+// file it takes the place of.
+struct Output::File {
+    hostfs::Target target;
+    hostfs::NewFile file;
+};
+
+Output::Output() = default;
+Output::~Output() = default;
+
+bool Output::open(const std::string& path, std::string& why) {
+    file_.reset();
+    pending_.clear();
+    error_ = 0;
+    if (path.empty()) return true;
+    std::optional<hostfs::Target> t = hostfs::find_target(path, why);
+    if (!t) return false;
+    int error = 0;
+    std::optional<hostfs::NewFile> file = hostfs::new_file_for(*t, &error);
+    if (!file) {
+        why = errno_text(error);
+        return false;
+    }
+    file_ = std::make_unique<File>(File{std::move(*t), std::move(*file)});
+    return true;
+}
+
+bool Output::write(std::string_view data) {
+    constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+    if (error_ != 0) return false;
+    pending_.append(data);
+    return pending_.size() < kWriteSize || flush();
+}
+
+bool Output::flush() {
+    errno = 0;
+    if (!hostfs::write_all(file_ ? file_->file.fd() : 1, pending_.data(), pending_.size()))
+        error_ = errno != 0 ? errno : EIO;  // a write that took nothing
+    pending_.clear();
+    return error_ == 0;
+}
+
+bool Output::commit(std::string& why) {
+    if (error_ == 0 && !pending_.empty()) flush();
+    if (error_ == 0 && file_) {
+        error_ = hostfs::put_new_file(file_->target, file_->file);
+        if (error_ == ESTALE || error_ == EEXIST) {
+            // Another file took the name while this one was written.
+            why = "it changed while it was written";
+            file_.reset();
+            return false;
+        }
+    }
+    if (error_ != 0) why = errno_text(error_);
+    file_.reset();
+    return error_ == 0;
+}
+
+bool Folder::open(const std::string& path, std::string& why) {
+    // The folder and those above it that are missing, as mkdir -p makes them.
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            why = errno_text(errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    dir_ = std::make_shared<const hostfs::Fd>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!*dir_) why = errno_text(errno);
+    return static_cast<bool>(*dir_);
+}
+
+bool Folder::names(std::vector<std::string>& out, std::string& why) const {
+    out.clear();
+    DIR* d = ::fdopendir(::dup(dir_->get()));  // a descriptor of its own, which closedir closes
+    if (!d) {
+        why = errno_text(errno);
+        return false;
+    }
+    ::rewinddir(d);
+    while (const dirent* e = ::readdir(d)) {
+        struct stat st {};
+        if (::fstatat(dir_->get(), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            out.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    return true;
+}
+
+bool Folder::read(const std::string& name, std::string& out) const {
+    const hostfs::Fd fd(::openat(dir_->get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    std::string why;
+    return fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && read_fd(fd.get(), out, why);
+}
+
+bool Folder::replace(const std::string& name, const std::string& content, std::string& why) const {
+    // The folder's own entry is replaced, never followed: a link there is
+    // replaced by the file, as the folder holds files of vnt's alone.
+    struct stat st {};
+    const bool exists = ::fstatat(dir_->get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    int error = 0;
+    std::optional<hostfs::NewFile> file = hostfs::NewFile::create(
+        dir_, name, exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : hostfs::new_file_mode(), &error);
+    if (file) {
+        errno = 0;
+        error = hostfs::write_all(file->fd(), content.data(), content.size())
+                    ? file->commit(true, true)
+                    : (errno != 0 ? errno : EIO);
+    }
+    if (error != 0) why = errno_text(error);
+    return error == 0;
+}
+
+bool Folder::remove(const std::string& name, std::string& why) const {
+    if (::unlinkat(dir_->get(), name.c_str(), 0) == 0) return true;
+    why = errno_text(errno);
+    return false;
 }
 
 }  // namespace vnt

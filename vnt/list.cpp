@@ -55,9 +55,9 @@ std::string help() {
            "from today, in the order the checker shows them, one a line:\n"
            "  YYYY-MM-DD  DAYS  NAME: NOTE\n"
            "\n"
-           "  -d, --days N            the window: 0 to " + std::to_string(kMaxDays) +
+           "  -w, --days N            the window: 0 to " + std::to_string(kMaxDays) +
            " days (default " + std::to_string(kDefaultDays) + ")\n"
-           "      --date YYYY-MM-DD   count from this date instead of today\n"
+           "  -d, --date YYYY-MM-DD   count from this date instead of today\n"
            "  -j, --json              one JSON array of {\"name\", \"note\", \"date\", \"days\",\n"
            "                          \"file\"} objects, texts in UTF-8\n"
            "      --help              this help\n"
@@ -99,12 +99,12 @@ void append_json_object(std::string& out, const std::string& date, int days, con
 }  // namespace
 
 int list_command(int argc, char** argv) {
-    enum { kDays = 'd', kJson = 'j', kDate = 1 };
+    enum { kDays = 1, kJson, kDate };
     static const option kOptions[] = {{"days", required_argument, nullptr, kDays},
                                       {"json", no_argument, nullptr, kJson},
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
-    const Parsed p = parse_options(argc, argv, "d:j", kOptions);
+    const Parsed p = parse_options(argc, argv, kOptions);
     if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     long days = kDefaultDays;
     bool json = false;

@@ -38,9 +38,9 @@ const char kHelp[] =
     "notification each (the name and when, the note and the date; critical for\n"
     "today), more as one summary.\n"
     "\n"
-    "  -d, --days N            the window: 0 to 365 days (default 7)\n"
-    "      --date YYYY-MM-DD   count from this date instead of today\n"
-    "  -n, --dry-run           print what would be sent; send and keep nothing\n"
+    "  -w, --days N            the window: 0 to 365 days (default 7)\n"
+    "  -d, --date YYYY-MM-DD   count from this date instead of today\n"
+    "      --dry-run           print what would be sent; send and keep nothing\n"
     "      --help              this help\n"
     "\n"
     "Without FILE, the files listed in $XDG_CONFIG_HOME/duewatch/files\n"
@@ -222,12 +222,12 @@ bool ensure_state_file(const std::string& path, std::string& why) {
 }  // namespace
 
 int notify_command(int argc, char** argv) {
-    enum { kDays = 'd', kDryRun = 'n', kDate = 1 };
+    enum { kDays = 1, kDryRun, kDate };
     static const option kOptions[] = {{"days", required_argument, nullptr, kDays},
                                       {"dry-run", no_argument, nullptr, kDryRun},
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
-    const Parsed p = parse_options(argc, argv, "d:n", kOptions);
+    const Parsed p = parse_options(argc, argv, kOptions);
     if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
     long days = kDefaultDays;
     bool dry = false;

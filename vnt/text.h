@@ -15,8 +15,10 @@ std::string cp437_to_utf8(std::string_view bytes);
 
 
 // UTF-8 text as code page 437 for the file, whose texts hold printable ASCII
-// and the glyphs 128 to 255. kLossy makes a line break or a tab a blank and
-// any other character that cannot be held "?"; under kStrict the first such
+// and the glyphs 128 to 255. kLossy makes a line break, a tab and a no-break
+// space a blank, a typographic character the code page lacks its ASCII
+// (quotes, dashes, "...", other spaces; a letter without its accent) and any
+// other character that cannot be held "?"; under kStrict the first such
 // character ends the conversion, with what it is and its bytes.
 enum class Conversion { kStrict, kLossy };
 struct Cp437Text {

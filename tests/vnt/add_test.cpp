@@ -66,6 +66,24 @@ TEST(VntAdd, MakesTheFileAndKeepsItsPermissionsAndLink) {
     EXPECT_EQ(files, 0);
 }
 
+// The dates every other command takes (YYYY-MM-DD) and the checker's own
+// forms, with and without a year.
+TEST(VntAdd, TakesTheDateInEveryForm) {
+    const struct {
+        const char* date;
+        const char* lines;
+    } cases[] = {
+        {"3/14/2027", "3\r\n14\r\n2027"}, {"2027-03-14", "3\r\n14\r\n2027"}, {"03/14", "3\r\n14\r\n0"},
+        {"03-14", "3\r\n14\r\n0"},         {"2028-02-29", "2\r\n29\r\n2028"}, {"02-29", "2\r\n29\r\n0"},
+    };
+    for (const auto& c : cases) {
+        Scratch dir;
+        const Outcome r = vnt({"add", "f.vnt", "--name", "Dentist", "-d", c.date}, dir.root().string());
+        EXPECT_EQ(r.status, 0) << c.date << ": " << r.err;
+        EXPECT_EQ(dir.read("f.vnt"), kId + "Dentist\r\n\r\n" + c.lines + "\r\n-\r\n**END**\r\n") << c.date;
+    }
+}
+
 TEST(VntAdd, AddsAtTheSameTimeAllLand) {
     Scratch dir;
     constexpr int kAdders = 8;
@@ -110,9 +128,12 @@ TEST(VntAdd, RefusesWhatTheFormatCannotHold) {
         {{"-n", "n", "-d", "2/29/2027"}, "there is no such date: 2/29/2027"},
         {{"-n", "n", "-d", "2/29"}, ""},
         {{"-n", "n", "-d", "13/1"}, "there is no such date: 13/1"},
-        {{"-n", "n", "-d", "1/1/91"}, "--date takes MM/DD (every year) or MM/DD/YYYY"},
+        {{"-n", "n", "-d", "1/1/91"}, "--date takes MM/DD or MM-DD (every year), MM/DD/YYYY or YYYY-MM-DD"},
         {{"-n", "n", "-d", "1/1/0999"}, "the year 0999 is not one the checker lists"},
-        {{"-n", "n", "-d", "2027-03-14"}, "--date takes MM/DD (every year) or MM/DD/YYYY"},
+        {{"-n", "n", "-d", "2027-02-29"}, "there is no such date: 2027-02-29"},
+        {{"-n", "n", "-d", "02-30"}, "there is no such date: 02-30"},
+        {{"-n", "n", "-d", "3/14-2027"}, "--date takes MM/DD or MM-DD"},
+        {{"-n", "n", "-d", "27-03-14"}, "--date takes MM/DD or MM-DD"},
     };
     for (const auto& c : cases) {
         Scratch dir;

@@ -147,12 +147,32 @@ TEST(VntCheck, LinesNumbersAndDates) {
          "2: name line longer than 40 characters as the checker counts them: it is written in UTF-8, "
          "39 characters in 42 bytes, and the checker reads at most 42 bytes of it, line end included, "
          "and the lines after it out of step (what it misreads from here on is not reported); convert "
-         "the file with iconv -f UTF-8 -t CP437"},
+         "the file with: LC_ALL=C.UTF-8 iconv -f UTF-8 -t CP437//TRANSLIT -o"},
     };
     for (const auto& c : cases) {
         const auto got = findings(kId + c.body + "**END**\r\n");
         EXPECT_TRUE(has(got, c.expected)) << c.expected << "\n" << show(got);
     }
+}
+
+// The line that the UTF-8 finding gives converts the file as it stands,
+// typographic characters that code page 437 lacks transliterated: after it,
+// check finds nothing and list shows the texts as written.
+TEST(VntCheck, TheUtf8HintsLineConvertsTheFile) {
+    Scratch dir;
+    dir.write("my list.vnt", kId + "M\xC3\xBCller\xE2\x80\x99s\r\n" + entry("\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xE2\x80\x93 ok", "5", "1", "0") + "-\r\n**END**\r\n");
+    const Outcome before = vnt({"check", "my list.vnt"}, dir.root().string());
+    const std::string hint = "with: ";
+    const std::size_t at = before.out.find(hint);
+    ASSERT_NE(at, std::string::npos) << before.out;
+    const std::string line = before.out.substr(at + hint.size(), before.out.find('\n', at) - at - hint.size());
+    EXPECT_EQ(line, "LC_ALL=C.UTF-8 iconv -f UTF-8 -t CP437//TRANSLIT -o 'my list.vnt.new' 'my list.vnt' && "
+                    "mv 'my list.vnt.new' 'my list.vnt'");
+    ASSERT_EQ(run_program("/bin/sh", {"-c", line}, dir.root().string()).status, 0);
+    const Outcome after = vnt({"check", "--date", "2027-04-20", "my list.vnt"}, dir.root().string());
+    EXPECT_EQ(after.status, 0) << after.out;
+    EXPECT_EQ(vnt({"list", "--date", "2027-04-20", "my list.vnt"}, dir.root().string()).out,
+              "2027-05-01     11  M\xC3\xBCller's: \"Caf\xC3\xA9\" - ok\n");
 }
 
 TEST(VntCheck, BlocksAndTheEndMarker) {

@@ -2,6 +2,7 @@
 // standard error), files that cannot be used (status 1).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ TEST(VntCommandLine, HelpAndVersion) {
         EXPECT_EQ(own.status, 0) << command;
         EXPECT_EQ(own.out.rfind(std::string("Usage: vnt ") + command, 0), 0u) << own.out;
         EXPECT_EQ(own.err, "");
+        // Every line fits a terminal of 80 columns.
+        for (std::size_t at = 0, end; (end = own.out.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LE(end - at, 80u) << command << ": " << own.out.substr(at, end - at);
     }
     const Outcome version = vnt({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -31,6 +35,36 @@ TEST(VntCommandLine, HelpAndVersion) {
         shell.insert(shell.end(), args.begin(), args.end());
         EXPECT_EQ(run_program("/bin/sh", shell).status, 1) << args.back();
     }
+}
+
+// A short letter means one option in every command: the letters each
+// command's help shows, gathered over all of them, never pair one letter
+// with two long options or one long option with two letters.
+TEST(VntCommandLine, ShortLettersMeanTheSameInEveryCommand) {
+    std::map<char, std::string> long_of;
+    std::map<std::string, char> letter_of;
+    for (const char* command : {"check", "list", "add", "export", "import"}) {
+        const std::string help = vnt({command, "--help"}).out;
+        for (std::size_t at = 0; (at = help.find("\n  -", at)) != std::string::npos; ++at) {
+            const char letter = help[at + 4];
+            ASSERT_EQ(help.compare(at + 5, 4, ", --"), 0) << command << ": " << help.substr(at, 30);
+            const std::size_t name_at = at + 9;
+            const std::string name = help.substr(name_at, help.find_first_of(" \n", name_at) - name_at);
+            EXPECT_EQ(long_of.emplace(letter, name).first->second, name) << command << " -" << letter;
+            EXPECT_EQ(letter_of.emplace(name, letter).first->second, letter) << command << " --" << name;
+        }
+    }
+    EXPECT_EQ(long_of['d'], "date");
+    EXPECT_EQ(long_of['o'], "output");
+    // And the letter does what the long option does.
+    Scratch dir;
+    dir.write("a.vnt", vnt_file({{"Dentist", "", 3, 14, 2027}}));
+    EXPECT_EQ(vnt({"list", "-d", "2027-03-01", "-w", "13", "a.vnt"}, dir.root().string()).out,
+              "2027-03-14     13  Dentist\n");
+    EXPECT_EQ(vnt({"list", "-d", "2027-03-01", "-w", "12", "a.vnt"}, dir.root().string()).out, "");
+    EXPECT_EQ(vnt({"check", "-d", "2027-03-01", "a.vnt"}, dir.root().string()).status, 0);
+    EXPECT_NE(vnt({"export", "-d", "2027-03-01", "a.vnt"}, dir.root().string()).out.find("DTSTART;VALUE=DATE:20270314"),
+              std::string::npos);
 }
 
 TEST(VntCommandLine, BadUsageIsStatusTwoWithAMessage) {
@@ -47,12 +81,17 @@ TEST(VntCommandLine, BadUsageIsStatusTwoWithAMessage) {
         {{"list", "--days", "366", "x.vnt"}, "vnt: --days takes a number of days from 0 to 365, not '366'\n"},
         {{"list", "--days=-1", "x.vnt"}, "vnt: --days takes a number of days from 0 to 365, not '-1'\n"},
         {{"list", "--date", "2027-02-29", "x.vnt"}, "vnt: --date takes a date as YYYY-MM-DD, not '2027-02-29'\n"},
+        {{"list", "-d", "7", "x.vnt"}, "vnt: -d takes a date as YYYY-MM-DD, not '7' (a window of days is -w, --days)\n"},
         {{"list"}, "vnt: no event data file given\n"},
         {{"check"}, "vnt: no event data file given\n"},
         {{"add", "x.vnt", "--date", "1/1"}, "vnt: --name is missing\n"},
         {{"add", "x.vnt", "a.vnt", "-n", "a", "-d", "1/1"}, "vnt: one event data file at a time\n"},
         {{"export", "--alarm", "x", "a.vnt"}, "vnt: --alarm takes a number of days from 0 to 365, not 'x'\n"},
-        {{"import", "a.ics", "b.ics"}, "vnt: one calendar file at a time\n"},
+        {{"import", "--zone", "Mars/Olympus", "a.ics"}, "vnt: --zone takes a time zone such as Europe/Berlin, or 'event', not 'Mars/Olympus'\n"},
+        {{"import", "--zone", "../../etc/passwd", "a.ics"}, "vnt: --zone takes a time zone such as Europe/Berlin, or 'event', not '../../etc/passwd'\n"},
+        {{"import"}, "vnt: no calendar file given\n"},
+        {{"export", "-o", "/dev/null", "/dev/null"}, "vnt: -o /dev/null would write over the event data file it reads\n"},
+        {{"import", "-o", "/dev/null", "/dev/null"}, "vnt: -o /dev/null would write over the calendar it reads\n"},
         {{"import", "--from", "2026-05-01", "--to", "2026-04-30", "a.ics"}, "vnt: --to is before --from\n"},
     };
     for (const auto& c : cases) {

@@ -6,13 +6,16 @@ round-trip tests of vnt export and vnt import.
   ics_occurrences.py FILE.ics window TODAY...
       for each TODAY (YYYY-MM-DD), the occurrences starting from TODAY to
       364 days after it, a line each: TODAY, date, summary, description
-  ics_occurrences.py FILE.ics range FROM TO
+  ics_occurrences.py FILE.ics range FROM TO [ZONE]
       the occurrences starting from FROM to TO, both days included, not
       cancelled, a line each: date, name, note as an event data file holds
       them: the SUMMARY ("(no title)" without one) and the first line of
-      DESCRIPTION, else of LOCATION, in code page 437 ("?" for a character
-      it lacks, blanks for line breaks and tabs), cut to 40 and 50
-      characters, a blank put before a leading "-" and into "**END**"
+      DESCRIPTION (an HTML one as its text), else of LOCATION, in code page
+      437 (typographic quotes, dashes, "..." and spaces as ASCII, letters
+      it lacks without their accents, "?" for any other character it lacks,
+      blanks for line breaks and tabs), cut to 40 and 50 characters without
+      the blanks the cut leaves at the end, a blank put before a leading "-"
+      and into "**END**"
   ics_occurrences.py FILE.ics spans FROM TO
       the occurrences starting from FROM to TO, a line each: the start, the
       end (the day after the last day of an all-day event; an all-day event
@@ -22,34 +25,92 @@ round-trip tests of vnt export and vnt import.
 
 Fields are separated by tabs; texts are UTF-8, as the calendar has them.
 
-An occurrence is dated by its start in its own time zone (a UTC time in the
-calendar's X-WR-TIMEZONE when it names one).
+An occurrence that starts at a time with a zone is dated in ZONE (an IANA
+name) when one is given, as a calendar program shows it to a viewer there;
+otherwise, and for dates and floating times always, as its start is written
+(a UTC time in the calendar's X-WR-TIMEZONE when it names one).
 """
 import datetime
+import html
+import re
 import sys
+import unicodedata
+import zoneinfo
 
 import icalendar
 import recurring_ical_events
 
+VIEWER = None  # the zone occurrences are dated in, or None for their own
+
 
 def start_date(component):
     start = component["DTSTART"].dt
-    return start.date() if isinstance(start, datetime.datetime) else start
+    if not isinstance(start, datetime.datetime):
+        return start
+    if VIEWER is not None and start.tzinfo is not None:
+        start = start.astimezone(VIEWER)
+    return start.date()
+
+
+HTML_TAG = re.compile(
+    r"</?(a|b|big|blockquote|body|br|code|del|div|em|font|h[1-6]|head|hr|html|i|img|ins|li|ol|p|"
+    r"pre|s|small|span|strike|strong|sub|sup|table|td|th|tr|tt|u|ul)\b[^<>]*>", re.IGNORECASE)
+LINE_TAG = re.compile(r"^</?(blockquote|br|div|h[1-6]|hr|li|ol|p|pre|table|tr|ul)\b", re.IGNORECASE)
+
+
+def html_text(text):
+    pieces, at = [], 0
+    for m in HTML_TAG.finditer(text):
+        pieces.append(re.sub(r"[ \t\r\n\f\v]+", " ", html.unescape(text[at:m.start()])))
+        if LINE_TAG.match(m.group(0)):
+            pieces.append("\n")
+        at = m.end()
+    pieces.append(re.sub(r"[ \t\r\n\f\v]+", " ", html.unescape(text[at:])))
+    return "".join(pieces)
 
 
 def first_line(text):
-    return str(text).replace("\r\n", "\n").replace("\r", "\n").split("\n")[0].strip(" \t")
+    text = str(text)
+    if HTML_TAG.search(text):
+        text = html_text(text)
+    return text.replace("\r\n", "\n").replace("\r", "\n").split("\n")[0].strip(" \t")
+
+
+# What stands in for a typographic character that code page 437 lacks.
+STAND_INS = {"\u00a0": " ", "\u2018": "'", "\u2019": "'", "\u201a": "'", "\u201b": "'",
+             "\u201c": '"', "\u201d": '"', "\u201e": '"', "\u201f": '"', "\u2010": "-",
+             "\u2011": "-", "\u2012": "-", "\u2013": "-", "\u2014": "-", "\u2015": "-",
+             "\u2212": "-", "\u2026": "...", "\u202f": " "}
+
+
+def cp437_char(c):
+    if c in STAND_INS:
+        return STAND_INS[c].encode("ascii")
+    if c in "\r\n\t":
+        return b" "
+    try:
+        b = c.encode("cp437")
+        if b[0] >= 0x20 and b[0] != 0x7F:
+            return b
+    except UnicodeEncodeError:
+        pass
+    if "\u2000" <= c <= "\u200a":
+        return b" "
+    bare = "".join(k for k in unicodedata.normalize("NFKD", c) if not unicodedata.combining(k))
+    if len(bare) == 1 and bare != c and "A" <= bare <= "z":
+        return bare.encode("ascii")
+    return b"?"
 
 
 def file_text(text, limit):
-    for c in "\r\n\t":
-        text = text.replace(c, " ")
-    data = text.encode("cp437", errors="replace")
+    data = b"".join(cp437_char(c) for c in text)
     if data.startswith(b"-"):
         data = b" " + data
     while b"**END**" in data:
         data = data.replace(b"**END**", b"**END **", 1)
-    return data[:limit].decode("cp437")
+    if len(data) > limit:
+        data = data[:limit].rstrip(b" ")
+    return data.decode("cp437")
 
 
 def one_day_unless_told(calendar):
@@ -86,7 +147,10 @@ def occurrences(calendar, first, last):
 
 
 def main():
+    global VIEWER
     path, mode, *args = sys.argv[1:]
+    if mode == "range" and len(args) > 2:
+        VIEWER = zoneinfo.ZoneInfo(args[2])
     with open(path, "rb") as f:
         calendar = icalendar.Calendar.from_ical(f.read())
     day = datetime.date.fromisoformat

@@ -74,8 +74,11 @@ std::multiset<std::string> occurrences_of(const std::string& vnt_text, year_mont
     return out;
 }
 
-std::multiset<std::string> python_lines(const std::string& ics, const std::string& from, const std::string& to) {
-    const std::string text = ics_occurrences({ics, "range", from, to});
+std::multiset<std::string> python_lines(const std::string& ics, const std::string& from, const std::string& to,
+                                        const std::string& zone = "") {
+    std::vector<std::string> args = {ics, "range", from, to};
+    if (!zone.empty()) args.push_back(zone);
+    const std::string text = ics_occurrences(args);
     std::multiset<std::string> out;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find('\n', at);
@@ -97,45 +100,62 @@ std::string google_zone() {
     return ics.substr(from, to - from);
 }
 
+// Each occurrence dated in the viewer's zone, as a calendar program shows
+// it: the same calendar seen from three zones.
 TEST(VntImport, TheFourCalendarsAgreeWithTheIndependentReader) {
     const struct {
         const char* file;
         const char* from;
         const char* to;
+        const char* zone;
         std::string summary;
     } cases[] = {
-        {"google.ics", "2026-01-01", "2026-12-31",
+        {"google.ics", "2026-01-01", "2026-12-31", "Europe/Berlin",
          "vnt: 4 events read, 13 occurrences written in 6 blocks (1 event as every year); left out: "
          "1 cancelled; 1 text cut to fit\n"},
-        {"google.ics", "2026-02-10", "2027-02-10", ""},
-        {"thunderbird.ics", "2026-01-01", "2026-12-31",
+        {"google.ics", "2026-02-10", "2027-02-10", "America/New_York", ""},
+        {"google.ics", "2026-01-01", "2026-12-31", "Asia/Tokyo", ""},
+        {"thunderbird.ics", "2026-01-01", "2026-12-31", "America/New_York",
          "vnt: 4 events read, 9 occurrences written in 4 blocks; left out: 1 to-do\n"},
-        {"thunderbird.ics", "2026-03-01", "2026-04-10", ""},
-        {"outlook.ics", "2026-01-01", "2026-12-31",
+        {"thunderbird.ics", "2026-03-01", "2026-04-10", "Europe/Berlin", ""},
+        {"outlook.ics", "2026-01-01", "2026-12-31", "Europe/Berlin",
          "vnt: 3 events read, 8 occurrences written in 2 blocks; left out: 2 cancelled; 1 text cut to fit\n"},
-        {"outlook.ics", "2026-06-01", "2028-06-01", ""},
-        {"apple.ics", "2026-01-01", "2026-12-31",
-         "vnt: 3 events read, 14 occurrences written in 4 blocks (1 event as every year); left out: "
-         "1 journal entry; 1 text cut to fit\n"},
-        {"apple.ics", "2029-01-01", "2031-01-01", ""},
+        {"outlook.ics", "2026-06-01", "2028-06-01", "Asia/Tokyo", ""},
+        {"apple.ics", "2026-01-01", "2026-12-31", "Europe/London",
+         "vnt: 3 events read, 14 occurrences written in 4 blocks; left out: 1 journal entry; 1 text cut to fit\n"},
+        {"apple.ics", "2029-01-01", "2031-01-01", "America/New_York", ""},
     };
     for (const auto& c : cases) {
         Scratch dir;
         const std::string ics = calendar_path(c.file);
-        const Outcome r = vnt({"import", "--from", c.from, "--to", c.to, "-o", "out.vnt", ics}, dir.root().string());
+        const Outcome r = vnt({"import", "--from", c.from, "--to", c.to, "-o", "out.vnt", ics}, dir.root().string(), "",
+                              {{"TZ", c.zone}});
         ASSERT_EQ(r.status, 0) << r.err;
         if (!c.summary.empty()) {
             EXPECT_EQ(r.err, c.summary) << c.file;
         }
         const std::string written = dir.read("out.vnt");
-        EXPECT_EQ(occurrences_of(written, ymd(c.from), ymd(c.to)), python_lines(ics, c.from, c.to))
-            << c.file << " " << c.from << " to " << c.to;
+        EXPECT_EQ(occurrences_of(written, ymd(c.from), ymd(c.to)), python_lines(ics, c.from, c.to, c.zone))
+            << c.file << " " << c.from << " to " << c.to << " in " << c.zone;
+        // --zone says the same as TZ.
+        EXPECT_EQ(vnt({"import", "--from", c.from, "--to", c.to, "--zone", c.zone, ics}, dir.root().string(), "",
+                      {{"TZ", "UTC"}}).out,
+                  written);
         // CR LF throughout, identifier first, end marker last, and nothing for check to say.
         EXPECT_EQ(written.rfind("WATCHDUE data file\r\n", 0), 0u);
         EXPECT_EQ(written.substr(written.size() - 9), "**END**\r\n");
         EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), std::count(written.begin(), written.end(), '\r'));
         const Outcome checked = vnt({"check", "--date", c.from, "out.vnt"}, dir.root().string());
         EXPECT_EQ(checked.status, 0) << checked.out;
+    }
+    // --zone event keeps each time in its own zone, as the independent
+    // reader dates it without a zone.
+    for (const char* file : {"google.ics", "thunderbird.ics", "outlook.ics", "apple.ics"}) {
+        const std::string ics = calendar_path(file);
+        const Outcome r = vnt({"import", "--from", "2026-01-01", "--to", "2026-12-31", "--zone", "event", ics}, "", "",
+                              {{"TZ", "Pacific/Kiritimati"}});
+        EXPECT_EQ(occurrences_of(r.out, ymd("2026-01-01"), ymd("2026-12-31")), python_lines(ics, "2026-01-01", "2026-12-31"))
+            << file;
     }
 }
 
@@ -212,7 +232,7 @@ TEST(VntImport, TextsLongRecurrencesAndStandardInput) {
                                "DTSTART;VALUE=DATE:20260300\r\nSUMMARY:Nowhere\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     const Outcome none = vnt({"import", "--from", "2026-01-01", "-"}, "", no_day);
     EXPECT_EQ(none.out, "WATCHDUE data file\r\n**END**\r\n");
-    EXPECT_EQ(none.err, "vnt: 1 event read, 0 occurrences written in 0 blocks; left out: 1 unreadable line\n");
+    EXPECT_EQ(none.err, "vnt: 1 event read, 0 occurrences written in 0 blocks; left out: 1 event without a start date\n");
     // An event of the year 4052 in a time zone is passed over without
     // working through the zone's 2,000 years (found by the fuzz target).
     const std::string far = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + std::string(google_zone()) +
@@ -235,6 +255,7 @@ TEST(VntImport, ARuleOfEverySecondIsCutAtTheStepLimit) {
     o.from = ymd("2026-01-01");
     o.to = ymd("2026-12-31");
     o.max_steps = 1000;
+    o.dating = vnt::ImportOptions::Dating::kEvent;  // the seconds of 1 January in UTC, wherever the test runs
     std::string out, why;
     vnt::ImportSummary summary;
     const vnt::LibicalUse libical;

@@ -27,7 +27,7 @@ TEST(VntList, TextAndJson) {
               "2027-01-05  today  Birthday\n"
               "2027-03-02     56  Caf\xC3\xA9 \xC2\xA2: Tab\xE2\x97\x8Bhere\n"
               "2027-03-14     68  Dentist: Check-up, \"bring\" X-rays\n");
-    const Outcome json = vnt({"list", "--json", "--date=2027-01-05", "-d", "60", "a.vnt"}, dir.root().string());
+    const Outcome json = vnt({"list", "--json", "-d2027-01-05", "-w", "60", "a.vnt"}, dir.root().string());
     EXPECT_EQ(json.out,
               "[\n"
               "{\"name\": \"Birthday\", \"note\": \"\", \"date\": \"2027-01-05\", \"days\": 0, \"file\": \"a.vnt\"},\n"

@@ -231,9 +231,9 @@ TEST_F(Notify, TheDryRunPrintsAndKeepsNothing) {
               "    2026-12-27\n");
     EXPECT_FALSE(std::filesystem::exists(dir_.path("state")));
     notify({"--date", "2026-12-22", "events.vnt"});
-    EXPECT_EQ(notify({"-n", "--date", "2026-12-22", "events.vnt"}, Bus::kNone).out,
+    EXPECT_EQ(notify({"--dry-run", "--date", "2026-12-22", "events.vnt"}, Bus::kNone).out,
               "nothing to send: all that falls due was notified today\n");
-    EXPECT_EQ(notify({"-n", "--date", "2027-01-10", "events.vnt"}, Bus::kNone).out,
+    EXPECT_EQ(notify({"--dry-run", "--date", "2027-01-10", "events.vnt"}, Bus::kNone).out,
               "nothing to send: nothing falls due\n");
 }
 

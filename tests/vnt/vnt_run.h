@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/event_data.h"
@@ -15,14 +16,16 @@ struct Outcome {
     std::string out, err;
 };
 
-// Runs `program` with `args` in `cwd`, `input` on standard input, through
-// the harness (and its deadline).
+// Runs `program` with `args` in `cwd`, `input` on standard input and `env`
+// added to the environment, through the harness (and its deadline).
 Outcome run_program(const std::string& program, const std::vector<std::string>& args,
-                    const std::string& cwd = "", const std::string& input = "");
+                    const std::string& cwd = "", const std::string& input = "",
+                    const std::vector<std::pair<std::string, std::string>>& env = {});
 
-// Runs build/vnt with `args` in `cwd`, `input` on standard input.
-Outcome vnt(const std::vector<std::string>& args, const std::string& cwd = "",
-        const std::string& input = "");
+// Runs build/vnt with `args` in `cwd`, `input` on standard input, `env`
+// added to the environment (TZ is UTC unless `env` sets it).
+Outcome vnt(const std::vector<std::string>& args, const std::string& cwd = "", const std::string& input = "",
+            const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Runs tests/vnt/ics_occurrences.py, Debian's python3-icalendar and
 // python3-recurring-ical-events, with `args`; its output, tab-separated
