@@ -270,26 +270,37 @@ void memory_rows(const Context& cx, std::vector<Row>& rows) {
     const std::string large = cx.work + "/vnt-300mb.vnt", small = cx.work + "/vnt-40mb.vnt";
     const double bytes = static_cast<double>(write_events(large, EventFormat::kWatchdue, kHuge, cx.today));
     const double small_bytes = static_cast<double>(write_events(small, EventFormat::kWatchdue, kLarge, cx.today));
-    ChildSpec list_small;
-    list_small.argv = {cx.vnt, "list", small};
-    std::vector<ChildCost> base;
-    for (int i = 0; i < std::min(cx.runs, kMaxSlowRuns); ++i) base.push_back(run_child(list_small));
-    const double reference = static_cast<double>(median_rss(base)) * 1024;
-    for (const char* command : {"check", "list", "export"}) {
+    // The peak of `command` on `file`: the median of a few runs on the small
+    // file, one run on the large one (the peak does not vary).
+    const auto peak = [&](const char* command, const std::string& file, int runs, ChildCost* last) {
         ChildSpec spec;
-        spec.argv = {cx.vnt, command, "--date", iso(cx.today), large};
-        const ChildCost cost = run_child(spec);  // one run: the peak does not vary
+        spec.argv = {cx.vnt, command, "--date", iso(cx.today), file};
+        std::vector<ChildCost> costs;
+        for (int i = 0; i < runs; ++i) costs.push_back(run_child(spec));
+        if (last != nullptr) *last = costs.back();
+        return static_cast<double>(median_rss(costs)) * 1024;
+    };
+    const double list_small = peak("list", small, std::min(cx.runs, kMaxSlowRuns), nullptr);
+    for (const char* command : {"check", "list", "export"}) {
+        // Flat in the file's size: the command's peak on the 300 MB file
+        // against its own on the 40 MB file.
+        const double reference =
+            std::string(command) == "list" ? list_small : peak(command, small, 1, nullptr);
+        ChildCost cost;
+        const double ours = peak(command, large, 1, &cost);
         Row row;
         row.what = std::string("vnt ") + command + ", peak memory, " + mb_text(bytes) + " file";
-        const double ours = static_cast<double>(cost.max_rss_kb) * 1024;
         row.ours = mb_text(ours) + " (" + ms_text(cost.wall_ms) + ")";
-        row.reference = mb_text(reference) + " vnt list, " + mb_text(small_bytes) + " file";
+        row.reference = mb_text(reference) + " vnt " + command + ", " + mb_text(small_bytes) + " file";
         row.ratio = ratio_text(ours / reference);
         row.target = "flat (<= 1.05)";
         // check ends with 1: its file has no end marker.
         const bool ran = cost.status == 0 || (std::string(command) == "check" && cost.status == 1);
         row.met = ran && ours / reference <= 1.05 ? Met::kYes : Met::kNo;
-        if (!ran) row.note = std::string("vnt ") + command + " ended with status " + std::to_string(cost.status);
+        if (!ran)
+            row.note = std::string("vnt ") + command + " ended with status " + std::to_string(cost.status);
+        else if (std::string(command) != "list")
+            row.note = "vnt list on the " + mb_text(small_bytes) + " file: " + mb_text(list_small);
         rows.push_back(row);
     }
 }
