@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/dos/drive_letter.h"
+#include "console/dos/fixed_name.h"
 #include "shell/text.h"
 
 namespace shell {
@@ -45,28 +46,10 @@ std::string join_dos(std::string_view dir, std::string_view name) {
     return out;
 }
 
-std::string fixed_form(std::string_view name) {
-    std::string out(11, ' ');
-    const size_t dot = name.find('.');
-    const auto fill = [&out](size_t at, size_t width, std::string_view part) {
-        for (size_t i = 0; i < width && i < part.size(); ++i) {
-            if (part[i] == '*') {
-                std::fill(out.begin() + static_cast<std::ptrdiff_t>(at + i),
-                          out.begin() + static_cast<std::ptrdiff_t>(at + width), '?');
-                return;
-            }
-            out[at + i] = part[i];
-        }
-    };
-    fill(0, 8, name.substr(0, dot));
-    if (dot != std::string_view::npos) fill(8, 3, name.substr(dot + 1));
-    return out;
-}
-
-bool matches_every_name(std::string_view pattern) { return fixed_form(pattern) == std::string(11, '?'); }
+bool matches_every_name(std::string_view pattern) { return dos::fixed_form(pattern) == std::string(11, '?'); }
 
 std::string renamed(std::string_view old, std::string_view to) {
-    const std::string from = fixed_form(old), pattern = fixed_form(to);
+    const std::string from = dos::fixed_form(old), pattern = dos::fixed_form(to);
     std::string out(11, ' ');
     for (size_t i = 0; i < 11; ++i) out[i] = pattern[i] == '?' ? from[i] : pattern[i];
     std::string base = out.substr(0, 8), ext = out.substr(8);

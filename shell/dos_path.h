@@ -25,11 +25,6 @@ std::string dos_name(std::string_view host_name);
 // The path with "\" and the name appended, without doubling a separator.
 std::string join_dos(std::string_view dir, std::string_view name);
 
-// The 11 characters of a name or wildcard pattern in DOS's fixed form: the
-// name in 8, the extension in 3, blank-padded, upper case, each "*" filling
-// the rest of its part with "?".
-std::string fixed_form(std::string_view name);
-
 // True when a wildcard pattern matches every name (such as *.* or ????????.???).
 bool matches_every_name(std::string_view pattern);
 

@@ -28,6 +28,7 @@
 
 #include "console/dos/dos.h"
 #include "console/dos/dos_internal.h"
+#include "console/dos/fixed_name.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
 
@@ -36,26 +37,6 @@ namespace detail {
 namespace {
 
 bool has_wildcard(const std::string& text) { return text.find_first_of("*?") != std::string::npos; }
-
-void fill_part(std::string& out, size_t at, size_t width, const std::string& part) {
-    for (size_t i = 0; i < width && i < part.size(); ++i) {
-        if (part[i] == '*') {
-            std::fill(out.begin() + static_cast<std::ptrdiff_t>(at + i),
-                      out.begin() + static_cast<std::ptrdiff_t>(at + width), '?');
-            return;
-        }
-        out[at + i] = part[i];
-    }
-}
-
-// The 11-character form of an upper-case name or pattern.
-std::string fcb_form(const std::string& name) {
-    std::string out(11, ' ');
-    const size_t dot = name.find('.');
-    fill_part(out, 0, 8, name.substr(0, dot));
-    if (dot != std::string::npos) fill_part(out, 8, 3, name.substr(dot + 1));
-    return out;
-}
 
 bool fcb_match(const std::string& pattern, const std::string& name) {
     for (size_t i = 0; i < 11; ++i)
@@ -100,12 +81,12 @@ std::vector<std::string> matching_names(const Place& dir, const std::string& pat
     if (!list) return names;
     DIR* d = fdopendir(fcntl(list.get(), F_DUPFD_CLOEXEC, 0));
     if (d == nullptr) return names;
-    const std::string wanted = fcb_form(upper(pattern));
+    const std::string wanted = fixed_form(upper(pattern));
     std::map<std::string, std::string> by_dos_name;
     while (const dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         const std::string shown = upper(name);
-        if (invisible_host_name(name) || !is_8_3(shown) || !fcb_match(wanted, fcb_form(shown))) continue;
+        if (invisible_host_name(name) || !is_8_3(shown) || !fcb_match(wanted, fixed_form(shown))) continue;
         auto [it, added] = by_dos_name.emplace(shown, name);
         if (!added && name < it->second) it->second = name;
     }
