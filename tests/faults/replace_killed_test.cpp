@@ -32,9 +32,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The sanitizer build runs every program several times slower: a quarter of
+// the rounds there keeps each case well inside the suite's time limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRoundShare = 4;
+#else
+constexpr int kRoundShare = 1;
+#endif
+
 int rounds(int in_suite) {
     const char* n = std::getenv("REPLACE_KILLS");
-    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : in_suite;
+    return n != nullptr && std::atoi(n) > 0 ? std::atoi(n) : in_suite / kRoundShare;
 }
 
 std::string random_bytes(size_t size, unsigned seed) {
