@@ -1,6 +1,6 @@
-// The user's base directories as the XDG Base Directory specification
-// names them: a variable that is unset, empty or not an absolute path is
-// ignored, and the default under the home directory taken.
+// The user's folders for configuration and state, from XDG_CONFIG_HOME and
+// XDG_STATE_HOME: a variable that is unset, empty or not an absolute path is
+// ignored, and the folder under the home directory taken instead.
 #pragma once
 
 #include <optional>
