@@ -1,8 +1,5 @@
 // vnt check: what the checker would misread in an event data file, one
 // finding a line as FILE:LINE: message.
-#include <unistd.h>
-
-#include <cstring>
 #include <string>
 
 #include "console/control_escape.h"
@@ -12,28 +9,20 @@
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
+#include "vnt/event_files.h"
 #include "vnt/files.h"
 
 namespace vnt {
 namespace {
 
-// Checks one file; false when it could not be read.
+// Checks one file; false when it could not be read. A refused identifier
+// line is a finding of check_data, not a failure to read.
 bool check_file(const std::string& path, const eventfile::Calendar& cal, long& due_count,
                 const FindingOut& out) {
-    std::string why;
-    const int fd = open_input(path, why);
-    if (fd < 0) {
-        complain(path + ": " + why);
-        return false;
-    }
-    FdSource source(fd);
-    check_data(source, path, cal, due_count, out);
-    ::close(fd);
-    if (source.error() != 0) {
-        complain(path + ": " + std::strerror(source.error()));
-        return false;
-    }
-    return true;
+    return with_event_file(path, [&](eventfile::ByteSource& source) {
+        check_data(source, path, cal, due_count, out);
+        return true;
+    });
 }
 
 std::string help() {
