@@ -164,6 +164,10 @@ TEST(Listing, TheOtherEndingsAndTheScreensMessages) {
         {"a refused file", {"lf.vnt", "/30"}, "",
          "duewatch: lf.vnt: not an event data file (its first line must be \"WATCHDUE data file\" with "
          "CR LF line ends; \"vnt check lf.vnt\" tells more)\n"},
+        // A Linux path to a device is found, never read (a terminal would
+        // be waited on), and named with the reason.
+        {"a host path to a device", {"/dev/null", "one.vnt", "/30"}, "",
+         "duewatch: /dev/null: not a plain file\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
