@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 
 #include "eventfile/calendar.h"
@@ -28,6 +29,25 @@ TEST(Calendar, TodaysDayNumber) {
         EXPECT_EQ(cal.today(), c.day_number) << c.today.year << "-" << c.today.month << "-"
                                              << c.today.day;
     }
+}
+
+// Leap years, month lengths and the days before each month, against the
+// Gregorian calendar of the standard library.
+TEST(Calendar, MonthsAndYearsAsTheGregorianCalendarHasThem) {
+    using namespace std::chrono;
+    for (int y = 1600; y <= 2400; ++y) {
+        const bool leap = eventfile::is_leap_year(y);
+        ASSERT_EQ(leap, year(y).is_leap()) << y;
+        for (unsigned m = 1; m <= 12; ++m) {
+            const auto before = (sys_days(year(y) / month(m) / 1) - sys_days(year(y) / January / 1)).count();
+            EXPECT_EQ(eventfile::days_before_month(static_cast<int>(m), leap), before) << y << "-" << m;
+            EXPECT_EQ(eventfile::month_length(static_cast<int>(m), leap),
+                      static_cast<int>(static_cast<unsigned>((year(y) / month(m) / last).day())))
+                << y << "-" << m;
+        }
+    }
+    // Month 0 counts as January.
+    EXPECT_EQ(eventfile::days_before_month(0, true), 0);
 }
 
 struct DueCase {
