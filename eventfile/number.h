@@ -96,8 +96,6 @@ public:
     void feed(std::string_view piece);
     // What the bytes fed so far read as, were the text to end here.
     NumberReading reading() const;
-    // True once no further byte can make the text a number alone.
-    bool never_alone() const { return r_.text_after; }
 
 private:
     enum class Phase { kSpace, kSign, kDigits, kAfter, kEnded };

@@ -165,9 +165,9 @@ TEST(NumberGrammar, WhereThePartsLie) {
     // Once text has come, no byte makes the line a number alone again.
     eventfile::NumberScan scan;
     scan.feed(" 12");
-    EXPECT_FALSE(scan.never_alone());
+    EXPECT_TRUE(scan.reading().number_alone());
     scan.feed(" x");
-    EXPECT_TRUE(scan.never_alone());
+    EXPECT_FALSE(scan.reading().number_alone());
     scan.feed(" 3");
     EXPECT_FALSE(scan.reading().number_alone());
 }
