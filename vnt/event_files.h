@@ -27,9 +27,9 @@ inline std::string not_event_file(const std::string& path) {
 }
 
 // Reads the event data file at `path` with `read`, which takes its bytes as
-// an eventfile::ByteSource and returns whether the identifier line passed.
-// False, after the complaint on standard error, when the file cannot be
-// read or is refused.
+// an eventfile::ByteSource and returns false to refuse the file as no event
+// data file (its identifier line failed). False, after the complaint on
+// standard error, when the file cannot be read or is refused.
 template <class Read>
 bool with_event_file(const std::string& path, Read&& read) {
     std::string why;
