@@ -109,8 +109,7 @@ IdentifierFault identifier_fault(std::string_view head, const std::function<int(
         return {"the first line has " + std::string(head[0] == ' ' && text == 1 ? "a blank" : "white space") +
                 " before " + quoted_identifier() + refused_exactly()};
 
-    std::string_view bare = head.substr(0, head.find('\n'));
-    while (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
+    const std::string_view bare = eventfile::strip_line_end(head.substr(0, head.find('\n')));
     const auto lower = [](char x) { return std::tolower(static_cast<unsigned char>(x)); };
     if (bare.size() == id_text().size() &&
         std::equal(bare.begin(), bare.end(), id_text().begin(),
