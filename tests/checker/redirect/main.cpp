@@ -19,19 +19,9 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace {
+#include "hostfs/write_all.h"
 
-bool write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
+using hostfs::write_all;
 
 int main(int argc, char** argv) {
     if (argc < 5) {
