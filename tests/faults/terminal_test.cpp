@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "disks.h"
+#include "harness/case_name.h"
 #include "harness/headless.h"
 #include "harness/process_watch.h"
 #include "harness/pty.h"
@@ -178,7 +179,7 @@ TEST_P(Terminal, ResizedShowsTheViewAndGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Terminal, ::testing::ValuesIn(programs()),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         harness::CaseName());
 
 // A command interpreter that crashes under the installer's first COPY: the
 // installer says which file failed and ends with exit code 1; the terminal
