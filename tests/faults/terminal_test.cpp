@@ -15,7 +15,6 @@
 #include "disks.h"
 #include "harness/case_name.h"
 #include "harness/headless.h"
-#include "harness/process_watch.h"
 #include "harness/pty.h"
 #include "harness/pty_expect.h"
 #include "harness/view_check.h"
@@ -143,9 +142,7 @@ TEST_P(Terminal, CtrlZStopsTheTreeAndTheContinueRedrawsIt) {
 
     pty.send("\x1a");
     ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
-    const std::vector<harness::Descendant> tree = harness::job_descendants(pty.pid());
-    ASSERT_FALSE(tree.empty());
-    for (const harness::Descendant& p : tree) EXPECT_EQ(harness::process_state(p.pid), 'T') << p.name;
+    ASSERT_NO_FATAL_FAILURE(harness::expect_job_stopped(pty));
     expect_terminal_handed_back(pty);
     int stopped_row = 0;
     for (int row = 1; row <= 25; ++row)
