@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/case_name.h"
 #include "harness/files.h"
 #include "harness/headless.h"
 #include "harness/temp_tree.h"
@@ -302,10 +302,7 @@ TEST_P(Examples, RunAsTheyStand) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, Examples, ::testing::ValuesIn(documents()),
                          [](const auto& param_info) {
-                             std::string name = param_info.param.filename().string();
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
+                             return harness::test_name(param_info.param.filename().string());
                          });
 
 }  // namespace

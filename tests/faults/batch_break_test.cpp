@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "disks.h"
+#include "harness/case_name.h"
 #include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/headless.h"
@@ -137,7 +138,7 @@ TEST_P(EndlessBatchTest, SigintWithoutATerminalStopsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, EndlessBatchTest, ::testing::ValuesIn(kEndless),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         harness::CaseName());
 
 // The checker in a batch loop: Ctrl-C ends the checker, as ever, and the
 // batch file stops with it instead of starting the checker again.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console/segment.h"
+#include "harness/case_name.h"
 #include "harness/doscmd.h"
 #include "harness/files.h"
 #include "harness/headless.h"
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         Spoiled{"flag", [](Segment& s) { s.shown_valid = 2; }, "a flag is neither 0 nor 1"},
         Spoiled{"path", [](Segment& s) { std::memset(s.snap_path, 'x', sizeof s.snap_path); },
                 "a path does not end within its field"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    harness::CaseName());
 
 // A host program of the tree writes a cursor far outside the screen into
 // the segment it inherited; the interpreter that started it takes the

@@ -20,13 +20,6 @@ namespace {
 
 using harness::Descendant;
 
-// Every program below the job shell is stopped.
-void expect_tree_stopped(const harness::Pty& pty) {
-    const std::vector<Descendant> tree = harness::job_descendants(pty.pid());
-    ASSERT_FALSE(tree.empty());
-    for (const Descendant& p : tree) EXPECT_EQ(harness::process_state(p.pid), 'T') << p.name;
-}
-
 // doscmd runs the checker, which waits in its pager: SIGTSTP to one of the
 // two alone, from outside, stops both, and so does Ctrl-Z that the checker
 // reads (where the checker runs in the tree's own process id namespace, the
@@ -52,7 +45,7 @@ TEST(Suspend, SigtstpToOneProgramOfTheTreeStopsAllOfIt) {
         }
 
         ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
-        expect_tree_stopped(pty);
+        harness::expect_job_stopped(pty);
         harness::expect_terminal_handed_back(pty);
 
         pty.signal(SIGCONT);
@@ -75,7 +68,7 @@ TEST(Suspend, CtrlZAtDoscmdsPrompt) {
     ASSERT_TRUE(pty.wait_for_text("A:\\>")) << pty.screen_text();
     ASSERT_TRUE(pty.type("\x1a"));
     ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
-    expect_tree_stopped(pty);
+    harness::expect_job_stopped(pty);
     harness::expect_terminal_handed_back(pty);
 
     pty.signal(SIGCONT);

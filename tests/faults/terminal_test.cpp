@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "disks.h"
+#include "harness/case_name.h"
 #include "harness/headless.h"
-#include "harness/process_watch.h"
 #include "harness/pty.h"
 #include "harness/pty_expect.h"
 #include "harness/view_check.h"
@@ -142,9 +142,7 @@ TEST_P(Terminal, CtrlZStopsTheTreeAndTheContinueRedrawsIt) {
 
     pty.send("\x1a");
     ASSERT_TRUE(pty.wait_for_text("[stopped]")) << pty.screen_text();
-    const std::vector<harness::Descendant> tree = harness::job_descendants(pty.pid());
-    ASSERT_FALSE(tree.empty());
-    for (const harness::Descendant& p : tree) EXPECT_EQ(harness::process_state(p.pid), 'T') << p.name;
+    ASSERT_NO_FATAL_FAILURE(harness::expect_job_stopped(pty));
     expect_terminal_handed_back(pty);
     int stopped_row = 0;
     for (int row = 1; row <= 25; ++row)
@@ -178,7 +176,7 @@ TEST_P(Terminal, ResizedShowsTheViewAndGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Terminal, ::testing::ValuesIn(programs()),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         harness::CaseName());
 
 // A command interpreter that crashes under the installer's first COPY: the
 // installer says which file failed and ends with exit code 1; the terminal

@@ -10,13 +10,13 @@ extern char** environ;
 
 namespace harness {
 
-ChildEnv::ChildEnv(const std::function<bool(const std::string& name)>& drop) {
+ChildEnv::ChildEnv() {
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         const size_t eq = entry.find('=');
         if (eq == std::string::npos) continue;
         std::string name = entry.substr(0, eq);
-        if (!drop(name)) vars_.emplace_back(std::move(name), entry.substr(eq + 1));
+        if (name.rfind("DOSCON_", 0) != 0) vars_.emplace_back(std::move(name), entry.substr(eq + 1));
     }
 }
 
@@ -50,7 +50,7 @@ std::vector<char*> exec_array(std::vector<std::string>& strings) {
 
 pid_t start_in_background(std::vector<std::string> args,
                           const std::vector<std::pair<std::string, std::string>>& env, int out_fd) {
-    ChildEnv child_env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
+    ChildEnv child_env;
     for (const auto& [name, value] : env) child_env.set(name, value);
     std::vector<std::string> entries = child_env.entries();
     std::vector<char*> argv = exec_array(args), envp = exec_array(entries);

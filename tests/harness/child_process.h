@@ -4,7 +4,6 @@
 
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +13,9 @@ namespace harness {
 // A child's environment, built from this process's own.
 class ChildEnv {
 public:
-    // This process's environment without the variables that `drop` names.
-    explicit ChildEnv(const std::function<bool(const std::string& name)>& drop);
+    // This process's environment without the console's own variables
+    // (DOSCON_...), so that each child starts a tree of its own.
+    ChildEnv();
     void set(const std::string& name, const std::string& value);  // added or replaced
     void unset(const std::string& name);
     std::vector<std::string> entries() const;                     // "NAME=value"

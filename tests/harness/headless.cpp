@@ -25,16 +25,8 @@ namespace {
 // A run that takes longer than this is stopped and fails.
 constexpr int kDeadlineMs = 60000;
 
-// Removed from the inherited environment, so each run is a fresh tree.
-constexpr const char* kOwnVars[] = {"DOSCON_SCREEN", "DOSCON_MACHINE", "DOSCON_DATE", "DOSCON_KEYS",
-                                    "DOSCON_SNAP", "DOSCON_CON"};
-
 std::vector<std::string> child_env(const Options& o, const fs::path& keys, const fs::path& snap) {
-    ChildEnv env([](const std::string& name) {
-        for (const char* own : kOwnVars)
-            if (name == own) return true;
-        return false;
-    });
+    ChildEnv env;
     env.set("DOSCON_KEYS", keys.string());
     env.set("DOSCON_SNAP", snap.string());
     env.set("DOSCON_CON", "/dev/null");

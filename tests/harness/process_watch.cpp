@@ -31,6 +31,15 @@ std::string name_of(pid_t pid) {
     return name;
 }
 
+// Whether `pid` is process 1 of a process id namespace: the last number of
+// its NSpid line, its number in its own namespace.
+bool namespace_init(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("NSpid:", 0) == 0) return line.substr(line.find_last_of(" \t") + 1) == "1";
+    return false;
+}
+
 bool ended(int fd) {
     pollfd p{fd, POLLIN, 0};
     return poll(&p, 1, 0) > 0;
@@ -51,7 +60,7 @@ std::vector<Descendant> descendants(pid_t root) {
 
 std::vector<Descendant> job_descendants(pid_t root) {
     std::vector<Descendant> out = descendants(root);
-    std::erase_if(out, [](const Descendant& p) { return p.name == kTreeInit; });
+    std::erase_if(out, [](const Descendant& p) { return namespace_init(p.pid); });
     return out;
 }
 

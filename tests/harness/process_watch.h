@@ -20,12 +20,11 @@ struct Descendant {
 // Every descendant of `root` as the kernel lists them now, parents first.
 std::vector<Descendant> descendants(pid_t root);
 
-// The init of a tree's process id namespace, where the tree has one: in no
-// job (it takes no stop) and no program of the tree.
-constexpr const char* kTreeInit = "tree-reaper";
-
 // The descendants of `root` that are programs of the job it runs: all but
-// the tree's namespace init.
+// the init of the tree's process id namespace, where the tree has one (it
+// takes no stop and runs no program of the tree). The init is known as
+// process 1 of its namespace, not by its name, which it takes only once it
+// runs.
 std::vector<Descendant> job_descendants(pid_t root);
 
 // The kernel's state letter of a process ('T' stopped, 'S' sleeping ...),

@@ -37,7 +37,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> child_env(const PtyOptions& o, const std::string& snap) {
-    ChildEnv env([](const std::string& name) { return name.rfind("DOSCON_", 0) == 0; });
+    ChildEnv env;
     env.set("TERM", "xterm-256color");
     env.set("LC_ALL", "C.UTF-8");
     env.set("DOSCON_SNAP", snap);

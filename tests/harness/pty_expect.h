@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "harness/process_watch.h"
 #include "harness/pty.h"
 
 namespace harness {
@@ -15,6 +17,13 @@ namespace harness {
 inline void expect_terminal_handed_back(const Pty& pty) {
     EXPECT_TRUE(same_settings(pty.termios_before(), pty.termios_now()));
     EXPECT_TRUE(pty.cursor_visible());
+}
+
+// Every program of the job that `pty` runs is stopped, and there is one.
+inline void expect_job_stopped(const Pty& pty) {
+    const std::vector<Descendant> job = job_descendants(pty.pid());
+    ASSERT_FALSE(job.empty());
+    for (const Descendant& p : job) EXPECT_EQ(process_state(p.pid), 'T') << p.name;
 }
 
 // The last row of the terminal that shows a glyph or a background other

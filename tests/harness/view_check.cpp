@@ -1,5 +1,6 @@
 #include "harness/view_check.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

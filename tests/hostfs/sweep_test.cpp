@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "harness/case_name.h"
 #include "harness/files.h"
 #include "harness/temp_tree.h"
 #include "hostfs/new_file.h"
@@ -186,7 +187,7 @@ TEST_P(Sweep, RemovesOnlyWhatAWriterThatIsGoneLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Leftovers, Sweep, ::testing::ValuesIn(kLeftovers),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+                         harness::CaseName());
 
 TEST(TempNames, SayWhoWroteThem) {
     char name[hostfs::kTempNameSize];

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/case_name.h"
 #include "harness/files.h"
 #include "harness/headless.h"
 #include "vnt_run.h"
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Refused, ::testing::Values(
          },
          kUser, kHome, {"import", "-o", "a.vnt", "in.ics"},
          "vnt: a.vnt: it has 2 hard links; replacing it would split the links\n"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    harness::CaseName());
 
 // A stranger's link in the shared folder to the user's .bashrc: with the
 // protection on, the kernel refuses to follow it and nothing is written;
