@@ -10,6 +10,7 @@
 #include "console/dos/place.h"
 #include "shell/dos_path.h"
 #include "shell/file_copy.h"
+#include "shell/matching_entries.h"
 #include "shell/messages.h"
 #include "shell/text.h"
 
@@ -29,13 +30,8 @@ bool same_file(const dos::Place& a, const dos::Place& b) {
 // Every plain file that a wildcard pattern matches, in directory order.
 std::vector<Source> expand_pattern(const std::string& pattern, std::string_view shown_dir) {
     std::vector<Source> out;
-    dos::FindData fd;
-    for (int rc = dos::find_first(pattern.c_str(), 0, &fd); rc == 0; rc = dos::find_next(&fd)) {
-        if (fd.attrib & dos::attr::kDirectory) continue;
-        std::optional<dos::Place> p = dos::found_place(fd);
-        if (!p || p->kind != dos::Kind::kFile) continue;
-        out.push_back({std::string(shown_dir) + fd.name, fd.name, std::move(*p)});
-    }
+    for (MatchingEntry& f : matching_entries(pattern))
+        out.push_back({std::string(shown_dir) + f.name, f.name, std::move(f.place)});
     return out;
 }
 

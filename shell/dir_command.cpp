@@ -13,6 +13,7 @@
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
 #include "shell/dos_path.h"
+#include "shell/matching_entries.h"
 #include "shell/messages.h"
 #include "shell/text.h"
 
@@ -190,14 +191,8 @@ int dir_command(std::string_view tail, Host& host) {
             if (const std::optional<dos::Place> up = dos::locate(join_dos(dir->dos, "..")))
                 entries.push_back(entry_of("..", *up));
         }
-        const std::string pattern = join_dos(dir->dos, t.pattern);
-        dos::FindData fd;
-        for (int rc = dos::find_first(pattern.c_str(), dos::attr::kDirectory, &fd); rc == 0;
-             rc = dos::find_next(&fd)) {
-            const std::optional<dos::Place> p = dos::found_place(fd);
-            if (p && (p->kind == dos::Kind::kFile || p->kind == dos::Kind::kDirectory))
-                entries.push_back(entry_of(fd.name, *p));
-        }
+        for (const MatchingEntry& f : matching_entries(join_dos(dir->dos, t.pattern), true))
+            entries.push_back(entry_of(f.name, f.place));
     }
     if (entries.empty()) {
         host.write(msg::kFileNotFoundAlone);
