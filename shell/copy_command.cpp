@@ -8,6 +8,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "shell/arguments.h"
 #include "shell/dos_path.h"
 #include "shell/file_copy.h"
 #include "shell/matching_entries.h"
@@ -212,17 +213,10 @@ int copy_to_device(const std::vector<Source>& sources, const dos::Place& device,
 }  // namespace
 
 int copy_command(std::string_view tail, Host& host) {
-    std::vector<std::string> words = split_blanks(tail);
-    if (words.empty()) {
-        host.write(msg::kRequiredParameter);
-        return 1;
-    }
-    if (words.size() > 2) {
-        host.write(std::string(msg::kTooManyParameters) + words[2] + "\n");
-        return 1;
-    }
-    const std::string& source_text = words[0];
-    std::string target_text = words.size() > 1 ? words[1] : std::string(".");
+    const std::optional<std::vector<std::string>> words = command_arguments(tail, 1, 2, host);
+    if (!words) return 1;
+    const std::string& source_text = (*words)[0];
+    std::string target_text = words->size() > 1 ? (*words)[1] : std::string(".");
     if (const std::optional<dos::Place> from = dos::locate(source_text);
         from && from->kind == dos::Kind::kDevice && from->device == "CON")
         return copy_from_keyboard(target_text, host);

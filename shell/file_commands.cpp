@@ -7,6 +7,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "shell/arguments.h"
 #include "shell/dos_path.h"
 #include "shell/file_copy.h"
 #include "shell/matching_entries.h"
@@ -18,16 +19,9 @@ namespace {
 
 // The one argument of a command; nullopt after writing what is wrong.
 std::optional<std::string> one_argument(std::string_view tail, Host& host) {
-    const std::vector<std::string> words = split_blanks(tail);
-    if (words.empty()) {
-        host.write(msg::kRequiredParameter);
-        return std::nullopt;
-    }
-    if (words.size() > 1) {
-        host.write(std::string(msg::kTooManyParameters) + words[1] + "\n");
-        return std::nullopt;
-    }
-    return words[0];
+    const std::optional<std::vector<std::string>> words = command_arguments(tail, 1, 1, host);
+    if (!words) return std::nullopt;
+    return words->front();
 }
 
 // The plain files that a name or pattern names, for a command that changes
@@ -124,17 +118,10 @@ int del_command(std::string_view tail, Host& host) {
 }
 
 int ren_command(std::string_view tail, Host& host) {
-    const std::vector<std::string> words = split_blanks(tail);
-    if (words.size() < 2) {
-        host.write(msg::kRequiredParameter);
-        return 1;
-    }
-    if (words.size() > 2) {
-        host.write(std::string(msg::kTooManyParameters) + words[2] + "\n");
-        return 1;
-    }
-    const std::string& from = words[0];
-    const std::string& to = words[1];
+    const std::optional<std::vector<std::string>> words = command_arguments(tail, 2, 2, host);
+    if (!words) return 1;
+    const std::string& from = (*words)[0];
+    const std::string& to = (*words)[1];
     // The new name is a name alone: it stays in the old one's directory.
     if (!directory_part(to).empty()) {
         host.write(msg::kInvalidParameter);
