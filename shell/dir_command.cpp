@@ -15,6 +15,7 @@
 #include "shell/dos_path.h"
 #include "shell/matching_entries.h"
 #include "shell/messages.h"
+#include "shell/pause.h"
 #include "shell/text.h"
 
 namespace shell {
@@ -119,10 +120,7 @@ public:
     bool put(const std::string& line) {
         host_.write(line + "\n");
         if (!paged_ || ++count_ < kPageLines) return true;
-        host_.write(msg::kPressAKey);
-        const bool key = host_.read_key().has_value();
-        host_.write("\n");
-        if (!key) return false;
+        if (!pause_for_key(host_)) return false;
         host_.write("\n(continuing " + directory_ + ")\n");
         count_ = 2;
         return true;

@@ -14,6 +14,7 @@
 #include "shell/internal_commands.h"
 #include "shell/messages.h"
 #include "shell/path_setting.h"
+#include "shell/pause.h"
 #include "shell/text.h"
 
 namespace shell {
@@ -336,10 +337,7 @@ void Interpreter::do_set(std::string_view tail) {
 }
 
 void Interpreter::do_pause() {
-    host_.write(msg::kPressAKey);
-    const bool key = host_.read_key().has_value();
-    host_.write("\n");
-    if (!key) status_ = 1;  // the break stays pending and stops the batch file
+    if (!pause_for_key(host_)) status_ = 1;  // the break stays pending and stops the batch file
 }
 
 void Interpreter::do_help(std::string_view tail) {
