@@ -12,6 +12,7 @@
 #include "console/dos/dos.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "console/screen_size.h"
 #include "shell/dos_path.h"
 #include "shell/matching_entries.h"
 #include "shell/messages.h"
@@ -21,9 +22,9 @@
 namespace shell {
 namespace {
 
-// The lines a /P page holds before its pause: the screen's 25 rows less the
+// The lines a /P page holds before its pause: the screen's rows less the
 // pause's own and the one it leaves blank.
-constexpr int kPageLines = 23;
+constexpr int kPageLines = con::kRows - 2;
 // A /W row: five names in columns of 15, one blank between.
 constexpr int kWideColumns = 5;
 constexpr int kWideWidth = 15;
