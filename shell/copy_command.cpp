@@ -6,10 +6,10 @@
 
 #include "console/console.h"
 #include "console/dos/dos.h"
-#include "console/dos/machine.h"
 #include "console/dos/place.h"
 #include "shell/arguments.h"
 #include "shell/dos_path.h"
+#include "shell/drives.h"
 #include "shell/file_copy.h"
 #include "shell/matching_entries.h"
 #include "shell/messages.h"
@@ -61,10 +61,6 @@ std::vector<Source> expand_source(const std::string& source, bool* listed, std::
     if (p->kind != dos::Kind::kFile) return {};
     std::string name = dos_name(name_part(p->dos));
     return {{source, std::move(name), std::move(*p)}};
-}
-
-bool drive_mounted(int drive) {
-    return drive >= 0 && drive < dos::kDrives && dos::machine().drives[drive].mounted;
 }
 
 // Resolves the target; on failure writes the reason and returns nullopt.

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "console/dos/dos.h"
-#include "console/dos/machine.h"
 #include "console/dos/place.h"
 #include "console/screen_size.h"
 #include "shell/dos_path.h"
+#include "shell/drives.h"
 #include "shell/matching_entries.h"
 #include "shell/messages.h"
 #include "shell/pause.h"
@@ -133,10 +133,6 @@ private:
     std::string directory_;
     int count_ = 0;
 };
-
-bool drive_mounted(int drive) {
-    return drive >= 0 && drive < dos::kDrives && dos::machine().drives[drive].mounted;
-}
 
 // The directory to list and the pattern to match in it: a directory named
 // alone lists all of it; a name without an extension stands for NAME.*, as

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "console/dos/dos.h"
-#include "console/dos/machine.h"
 #include "console/dos/place.h"
 #include "shell/arguments.h"
 #include "shell/dos_path.h"
+#include "shell/drives.h"
 #include "shell/file_copy.h"
 #include "shell/matching_entries.h"
 #include "shell/messages.h"
@@ -51,10 +51,6 @@ std::optional<bool> ask_yes_no(Host& host) {
         if (a.size() == 1 && (a[0] == 'Y' || a[0] == 'y')) return true;
         if (a.size() == 1 && (a[0] == 'N' || a[0] == 'n')) return false;
     }
-}
-
-std::string current_directory_text(int drive) {
-    return std::string(1, static_cast<char>('A' + drive)) + ":" + dos::machine().drives[drive].cwd;
 }
 
 }  // namespace
