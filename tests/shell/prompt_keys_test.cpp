@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/case_name.h"
 #include "harness/headless.h"
 #include "harness/pty.h"
 #include "harness/pty_expect.h"
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\x1b[3~", "\x1b[[C"},
         TerminalKeys{"rxvt", "\x1b[7~", "\x1b[8~", "\x1b[D", "\x1b[C", "\x1b[A", "\x1b[B", "\x1b[2~", "\x1b[3~",
                      "\x1b[13~"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+    harness::CaseName());
 
 // A line longer than the row goes on below it, and editing inside it moves
 // what follows across the row's end; Ctrl-C drops it for a fresh prompt.
