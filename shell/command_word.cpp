@@ -1,8 +1,5 @@
 #include "shell/command_word.h"
 
-#include <array>
-#include <utility>
-
 #include "console/dos/drive_letter.h"
 #include "shell/text.h"
 

@@ -6,10 +6,12 @@
 
 #include "console/console.h"
 #include "console/dos/dos.h"
-#include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "shell/arguments.h"
 #include "shell/dos_path.h"
+#include "shell/drives.h"
 #include "shell/file_copy.h"
+#include "shell/matching_entries.h"
 #include "shell/messages.h"
 #include "shell/text.h"
 
@@ -29,13 +31,8 @@ bool same_file(const dos::Place& a, const dos::Place& b) {
 // Every plain file that a wildcard pattern matches, in directory order.
 std::vector<Source> expand_pattern(const std::string& pattern, std::string_view shown_dir) {
     std::vector<Source> out;
-    dos::FindData fd;
-    for (int rc = dos::find_first(pattern.c_str(), 0, &fd); rc == 0; rc = dos::find_next(&fd)) {
-        if (fd.attrib & dos::attr::kDirectory) continue;
-        std::optional<dos::Place> p = dos::found_place(fd);
-        if (!p || p->kind != dos::Kind::kFile) continue;
-        out.push_back({std::string(shown_dir) + fd.name, fd.name, std::move(*p)});
-    }
+    for (MatchingEntry& f : matching_entries(pattern))
+        out.push_back({std::string(shown_dir) + f.name, f.name, std::move(f.place)});
     return out;
 }
 
@@ -64,10 +61,6 @@ std::vector<Source> expand_source(const std::string& source, bool* listed, std::
     if (p->kind != dos::Kind::kFile) return {};
     std::string name = dos_name(name_part(p->dos));
     return {{source, std::move(name), std::move(*p)}};
-}
-
-bool drive_mounted(int drive) {
-    return drive >= 0 && drive < dos::kDrives && dos::machine().drives[drive].mounted;
 }
 
 // Resolves the target; on failure writes the reason and returns nullopt.
@@ -216,17 +209,10 @@ int copy_to_device(const std::vector<Source>& sources, const dos::Place& device,
 }  // namespace
 
 int copy_command(std::string_view tail, Host& host) {
-    std::vector<std::string> words = split_blanks(tail);
-    if (words.empty()) {
-        host.write(msg::kRequiredParameter);
-        return 1;
-    }
-    if (words.size() > 2) {
-        host.write(std::string(msg::kTooManyParameters) + words[2] + "\n");
-        return 1;
-    }
-    const std::string& source_text = words[0];
-    std::string target_text = words.size() > 1 ? words[1] : std::string(".");
+    const std::optional<std::vector<std::string>> words = command_arguments(tail, 1, 2, host);
+    if (!words) return 1;
+    const std::string& source_text = (*words)[0];
+    std::string target_text = words->size() > 1 ? (*words)[1] : std::string(".");
     if (const std::optional<dos::Place> from = dos::locate(source_text);
         from && from->kind == dos::Kind::kDevice && from->device == "CON")
         return copy_from_keyboard(target_text, host);

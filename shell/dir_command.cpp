@@ -10,18 +10,21 @@
 #include <vector>
 
 #include "console/dos/dos.h"
-#include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "console/screen_size.h"
 #include "shell/dos_path.h"
+#include "shell/drives.h"
+#include "shell/matching_entries.h"
 #include "shell/messages.h"
+#include "shell/pause.h"
 #include "shell/text.h"
 
 namespace shell {
 namespace {
 
-// The lines a /P page holds before its pause: the screen's 25 rows less the
+// The lines a /P page holds before its pause: the screen's rows less the
 // pause's own and the one it leaves blank.
-constexpr int kPageLines = 23;
+constexpr int kPageLines = con::kRows - 2;
 // A /W row: five names in columns of 15, one blank between.
 constexpr int kWideColumns = 5;
 constexpr int kWideWidth = 15;
@@ -118,10 +121,7 @@ public:
     bool put(const std::string& line) {
         host_.write(line + "\n");
         if (!paged_ || ++count_ < kPageLines) return true;
-        host_.write(msg::kPressAKey);
-        const bool key = host_.read_key().has_value();
-        host_.write("\n");
-        if (!key) return false;
+        if (!pause_for_key(host_)) return false;
         host_.write("\n(continuing " + directory_ + ")\n");
         count_ = 2;
         return true;
@@ -133,10 +133,6 @@ private:
     std::string directory_;
     int count_ = 0;
 };
-
-bool drive_mounted(int drive) {
-    return drive >= 0 && drive < dos::kDrives && dos::machine().drives[drive].mounted;
-}
 
 // The directory to list and the pattern to match in it: a directory named
 // alone lists all of it; a name without an extension stands for NAME.*, as
@@ -190,14 +186,8 @@ int dir_command(std::string_view tail, Host& host) {
             if (const std::optional<dos::Place> up = dos::locate(join_dos(dir->dos, "..")))
                 entries.push_back(entry_of("..", *up));
         }
-        const std::string pattern = join_dos(dir->dos, t.pattern);
-        dos::FindData fd;
-        for (int rc = dos::find_first(pattern.c_str(), dos::attr::kDirectory, &fd); rc == 0;
-             rc = dos::find_next(&fd)) {
-            const std::optional<dos::Place> p = dos::found_place(fd);
-            if (p && (p->kind == dos::Kind::kFile || p->kind == dos::Kind::kDirectory))
-                entries.push_back(entry_of(fd.name, *p));
-        }
+        for (const MatchingEntry& f : matching_entries(join_dos(dir->dos, t.pattern), true))
+            entries.push_back(entry_of(f.name, f.place));
     }
     if (entries.empty()) {
         host.write(msg::kFileNotFoundAlone);

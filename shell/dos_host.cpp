@@ -39,12 +39,9 @@ std::optional<int> DosHost::read_key() {
 std::optional<std::string> DosHost::read_line(size_t max) {
     // The line may end with Ctrl-Z, the end of a text typed in.
     LineEdit edit(max, nullptr, true);
-    con::set_ctrl_z_is_key(true);
-    const TypedLine line = type_line(edit);
-    con::set_ctrl_z_is_key(false);
-    if (line.end != TypedLine::End::kEnter) return std::nullopt;
+    if (type_line(edit) != LineEnd::kEnter) return std::nullopt;
     write("\n");
-    return line.text;
+    return edit.text();
 }
 
 void DosHost::clear_screen() { con::clear_window(); }

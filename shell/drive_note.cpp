@@ -1,24 +1,14 @@
 #include "shell/drive_note.h"
 
+#include "console/dos/drive_letter.h"
 #include "console/dos/machine.h"
 
 namespace shell {
-namespace {
-
-std::optional<int> drive_argument(const std::string& arg) {
-    if (arg.empty() || arg.size() > 2 || (arg.size() == 2 && arg[1] != ':')) return std::nullopt;
-    const char c = arg[0];
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a';
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<std::string> missing_drive_note(const std::vector<std::string>& args) {
     const dos::Machine& m = dos::machine();
     for (const std::string& arg : args) {
-        const std::optional<int> drive = drive_argument(arg);
+        const std::optional<int> drive = dos::drive_of_word(arg);
         if (!drive || m.drives[*drive].mounted) continue;
         std::string have;
         for (int d = 0; d < dos::kDrives; ++d)

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "console/dos/dos.h"
-#include "console/dos/machine.h"
 #include "console/dos/place.h"
+#include "shell/arguments.h"
 #include "shell/dos_path.h"
+#include "shell/drives.h"
 #include "shell/file_copy.h"
+#include "shell/matching_entries.h"
 #include "shell/messages.h"
 #include "shell/text.h"
 
@@ -17,41 +19,26 @@ namespace {
 
 // The one argument of a command; nullopt after writing what is wrong.
 std::optional<std::string> one_argument(std::string_view tail, Host& host) {
-    const std::vector<std::string> words = split_blanks(tail);
-    if (words.empty()) {
-        host.write(msg::kRequiredParameter);
-        return std::nullopt;
-    }
-    if (words.size() > 1) {
-        host.write(std::string(msg::kTooManyParameters) + words[1] + "\n");
-        return std::nullopt;
-    }
-    return words[0];
+    const std::optional<std::vector<std::string>> words = command_arguments(tail, 1, 1, host);
+    if (!words) return std::nullopt;
+    return words->front();
 }
 
-// The plain files a name or pattern names, as the directory search finds
-// them (hidden and system files are not among them), with their DOS paths.
-struct Found {
-    std::string path;  // the directory part as typed, then the host name
-    std::string name;  // the DOS name
-    dos::Place place;
-};
-
-std::vector<Found> plain_files(const std::string& pattern) {
-    std::vector<Found> out;
-    const std::string dir(directory_part(pattern));
-    dos::FindData fd;
-    for (int rc = dos::find_first(pattern.c_str(), 0, &fd); rc == 0; rc = dos::find_next(&fd)) {
-        std::optional<dos::Place> p = dos::found_place(fd);
-        // By its host name, which names this one entry exactly.
-        if (p && p->kind == dos::Kind::kFile) out.push_back({dir + fd.host_name, fd.name, std::move(*p)});
+// The plain files that a name or pattern names, for a command that changes
+// them; nullopt after writing `none` when there are none, or why not on a
+// read-only drive.
+std::optional<std::vector<MatchingEntry>> files_to_change(const std::string& pattern, const char* none,
+                                                          Host& host) {
+    std::vector<MatchingEntry> files = matching_entries(pattern);
+    if (files.empty()) {
+        host.write(none);
+        return std::nullopt;
     }
-    return out;
-}
-
-bool read_only_drive(const std::string& path) {
-    const int drive = drive_of(path, dos::current_drive());
-    return drive >= 0 && drive < dos::kDrives && dos::machine().drives[drive].readonly;
+    if (files.front().place.readonly) {
+        host.write(msg::kAccessDenied);
+        return std::nullopt;
+    }
+    return files;
 }
 
 // Asks until the answer is Y or N; nullopt at a break.
@@ -64,10 +51,6 @@ std::optional<bool> ask_yes_no(Host& host) {
         if (a.size() == 1 && (a[0] == 'Y' || a[0] == 'y')) return true;
         if (a.size() == 1 && (a[0] == 'N' || a[0] == 'n')) return false;
     }
-}
-
-std::string current_directory_text(int drive) {
-    return std::string(1, static_cast<char>('A' + drive)) + ":" + dos::machine().drives[drive].cwd;
 }
 
 }  // namespace
@@ -116,18 +99,13 @@ int del_command(std::string_view tail, Host& host) {
         if (!yes) return 1;
         if (!*yes) return 0;
     }
-    const std::vector<Found> files = plain_files(pattern);
-    if (files.empty()) {
-        host.write(msg::kFileNotFoundAlone);
-        return 1;
-    }
-    if (read_only_drive(pattern)) {
-        host.write(msg::kAccessDenied);
-        return 1;
-    }
+    const std::optional<std::vector<MatchingEntry>> files = files_to_change(pattern, msg::kFileNotFoundAlone, host);
+    if (!files) return 1;
+    // Each by its host name, which names that one entry exactly.
+    const std::string dir(directory_part(pattern));
     int status = 0;
-    for (const Found& f : files) {
-        if (dos::remove(f.path.c_str()) != 0) {
+    for (const MatchingEntry& f : *files) {
+        if (dos::remove((dir + f.host_name).c_str()) != 0) {
             host.write(msg::kAccessDenied);
             status = 1;
         }
@@ -136,36 +114,22 @@ int del_command(std::string_view tail, Host& host) {
 }
 
 int ren_command(std::string_view tail, Host& host) {
-    const std::vector<std::string> words = split_blanks(tail);
-    if (words.size() < 2) {
-        host.write(msg::kRequiredParameter);
-        return 1;
-    }
-    if (words.size() > 2) {
-        host.write(std::string(msg::kTooManyParameters) + words[2] + "\n");
-        return 1;
-    }
-    const std::string& from = words[0];
-    const std::string& to = words[1];
+    const std::optional<std::vector<std::string>> words = command_arguments(tail, 2, 2, host);
+    if (!words) return 1;
+    const std::string& from = (*words)[0];
+    const std::string& to = (*words)[1];
     // The new name is a name alone: it stays in the old one's directory.
     if (!directory_part(to).empty()) {
         host.write(msg::kInvalidParameter);
         return 1;
     }
-    const std::vector<Found> files = plain_files(from);
-    if (files.empty()) {
-        host.write(msg::kDuplicateOrNotFound);
-        return 1;
-    }
-    if (read_only_drive(from)) {
-        host.write(msg::kAccessDenied);
-        return 1;
-    }
+    const std::optional<std::vector<MatchingEntry>> files = files_to_change(from, msg::kDuplicateOrNotFound, host);
+    if (!files) return 1;
     const std::string dir(directory_part(from));
     int status = 0;
-    for (const Found& f : files) {
+    for (const MatchingEntry& f : *files) {
         const std::string name = renamed(f.name, to);
-        if (name.empty() || dos::rename(f.path.c_str(), (dir + name).c_str()) != 0) {
+        if (name.empty() || dos::rename((dir + f.host_name).c_str(), (dir + name).c_str()) != 0) {
             host.write(msg::kDuplicateOrNotFound);
             status = 1;
         }

@@ -7,6 +7,14 @@
 namespace shell {
 namespace {
 
+struct InternalCommand {
+    Internal id;
+    std::string_view name;   // the word, upper case
+    std::string_view alias;  // a second word for the same command, or empty
+    std::string_view help;   // what it does, in one line
+};
+
+// Every internal command, in alphabetical order.
 constexpr std::array<InternalCommand, 20> kCommands{{
     {Internal::kCall, "CALL", "", "Runs a batch file from a batch file, then goes on after the CALL"},
     {Internal::kCd, "CD", "CHDIR", "Shows or changes the current directory"},
@@ -39,13 +47,17 @@ std::string line_of(const InternalCommand& c) {
     return names + std::string(c.help) + "\n";
 }
 
+// The command an upper-case word names (a name or an alias), or nullptr.
+const InternalCommand* command_named(std::string_view word) {
+    for (const InternalCommand& c : kCommands)
+        if (word == c.name || (!c.alias.empty() && word == c.alias)) return &c;
+    return nullptr;
+}
+
 }  // namespace
 
-std::span<const InternalCommand> internal_commands() { return kCommands; }
-
 std::optional<Internal> internal_named(std::string_view word) {
-    for (const InternalCommand& c : kCommands)
-        if (word == c.name || (!c.alias.empty() && word == c.alias)) return c.id;
+    if (const InternalCommand* c = command_named(word)) return c->id;
     return std::nullopt;
 }
 
@@ -60,9 +72,7 @@ std::string internal_command_list(int indent) {
 }
 
 std::optional<std::string> internal_command_line(std::string_view word) {
-    const std::string wanted = upper(trim_blanks(word));
-    for (const InternalCommand& c : kCommands)
-        if (wanted == c.name || (!c.alias.empty() && wanted == c.alias)) return line_of(c);
+    if (const InternalCommand* c = command_named(upper(trim_blanks(word)))) return line_of(*c);
     return std::nullopt;
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,16 +12,6 @@ enum class Internal {
     kNone, kCall, kCd, kCls, kCopy, kDel, kDir, kEcho, kExit, kGoto, kHelp, kIf,
     kMd, kPath, kPause, kRd, kRem, kRen, kSet, kType, kVer
 };
-
-struct InternalCommand {
-    Internal id;
-    std::string_view name;   // the word, upper case
-    std::string_view alias;  // a second word for the same command, or empty
-    std::string_view help;   // what it does, in one line
-};
-
-// Every internal command, in alphabetical order.
-std::span<const InternalCommand> internal_commands();
 
 // The command that an upper-case word names (a name or an alias).
 std::optional<Internal> internal_named(std::string_view word);

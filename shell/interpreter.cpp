@@ -9,23 +9,18 @@
 #include "shell/copy_command.h"
 #include "shell/dir_command.h"
 #include "shell/drive_note.h"
+#include "shell/drives.h"
 #include "shell/environment.h"
 #include "shell/file_commands.h"
 #include "shell/internal_commands.h"
 #include "shell/messages.h"
 #include "shell/path_setting.h"
+#include "shell/pause.h"
 #include "shell/text.h"
 
 namespace shell {
 
-std::string Interpreter::prompt() {
-    int d = dos::current_drive();
-    std::string p(1, static_cast<char>('A' + d));
-    p += ':';
-    if (d >= 0 && d < dos::kDrives) p += dos::machine().drives[d].cwd;
-    p += '>';
-    return p;
-}
+std::string Interpreter::prompt() { return current_directory_text(dos::current_drive()) + ">"; }
 
 int Interpreter::run(std::string_view line) {
     broke_ = false;
@@ -291,12 +286,11 @@ void Interpreter::do_cd(std::string_view tail) {
     int current = dos::current_drive();
     if (arg.empty() || (arg.size() == 2 && arg[1] == ':')) {
         const int d = arg.empty() ? current : dos::drive_of_letter(arg[0]).value_or(-1);
-        if (d < 0 || d >= dos::kDrives || !dos::machine().drives[d].mounted) {
+        if (!drive_mounted(d)) {
             fail(msg::kInvalidDrive);
             return;
         }
-        host_.write(std::string(1, static_cast<char>('A' + d)) + ":" +
-                    dos::machine().drives[d].cwd + "\n");
+        host_.write(current_directory_text(d) + "\n");
         return;
     }
     if (dos::change_dir(arg.c_str()) != 0) fail(msg::kInvalidDirectory);
@@ -336,10 +330,7 @@ void Interpreter::do_set(std::string_view tail) {
 }
 
 void Interpreter::do_pause() {
-    host_.write(msg::kPressAKey);
-    const bool key = host_.read_key().has_value();
-    host_.write("\n");
-    if (!key) status_ = 1;  // the break stays pending and stops the batch file
+    if (!pause_for_key(host_)) status_ = 1;  // the break stays pending and stops the batch file
 }
 
 void Interpreter::do_help(std::string_view tail) {

@@ -6,7 +6,7 @@ namespace shell {
 namespace {
 
 constexpr int kCtrlZ = 26;
-constexpr int kF3 = 256 + 61, kF6 = 256 + 64;
+constexpr int kF3 = con::key::kF1 + 2, kF6 = con::key::kF1 + 5;
 
 }  // namespace
 

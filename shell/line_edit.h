@@ -44,7 +44,8 @@ public:
 
     const std::string& text() const { return text_; }
     size_t cursor() const { return cursor_; }
-    bool overwrite() const { return overwrite_; }
+    // True when Ctrl-Z is a key of this line (the end mark), not a suspend.
+    bool takes_end_mark() const { return ctrl_z_; }
 
 private:
     void put(char c);

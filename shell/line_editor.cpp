@@ -1,6 +1,7 @@
 #include "shell/line_editor.h"
 
 #include <algorithm>
+#include <string>
 
 #include "console/console.h"
 
@@ -58,26 +59,33 @@ size_t shown_offset(const std::string& text, size_t index) {
     return offset;
 }
 
-}  // namespace
-
-TypedLine type_line(LineEdit& edit) {
+// Reads the line's keys until Enter or a break.
+LineEnd edit_line(LineEdit& edit) {
     LineView view;
     view.show(shown_text(edit.text()), shown_offset(edit.text(), edit.cursor()));
     for (;;) {
         const int code = con::read_key_unless_break();
-        const std::string text = shown_text(edit.text());
         if (code < 0) {
-            view.finish(text);
-            return {con::no_more_keys() ? TypedLine::End::kNoMoreKeys : TypedLine::End::kBreak, {}};
+            view.finish(shown_text(edit.text()));
+            return con::no_more_keys() ? LineEnd::kNoMoreKeys : LineEnd::kBreak;
         }
         const bool done = edit.key(code);
         const std::string now = shown_text(edit.text());
         if (done) {
             view.finish(now);
-            return {TypedLine::End::kEnter, edit.text()};
+            return LineEnd::kEnter;
         }
         view.show(now, shown_offset(edit.text(), edit.cursor()));
     }
+}
+
+}  // namespace
+
+LineEnd type_line(LineEdit& edit) {
+    con::set_ctrl_z_is_key(edit.takes_end_mark());
+    const LineEnd end = edit_line(edit);
+    con::set_ctrl_z_is_key(false);
+    return end;
 }
 
 }  // namespace shell

@@ -5,24 +5,20 @@
 // standard output is redirected, the line goes there once it is complete.
 #pragma once
 
-#include <string>
-
 #include "shell/line_edit.h"
 
 namespace shell {
 
-struct TypedLine {
-    enum class End {
-        kEnter,       // the line is complete
-        kBreak,       // Ctrl-C: the line is dropped; the break stays pending
-        kNoMoreKeys,  // no key can ever come (a break as well)
-    };
-    End end = End::kEnter;
-    std::string text;
+// How a typed line ended.
+enum class LineEnd {
+    kEnter,       // the line is complete: the edit's text
+    kBreak,       // Ctrl-C: the line is dropped; the break stays pending
+    kNoMoreKeys,  // no key can ever come (a break as well)
 };
 
-// Reads one line from the keyboard into `edit`. On return the cursor stands
-// just after the line's last character.
-TypedLine type_line(LineEdit& edit);
+// Reads one line from the keyboard into `edit`, Ctrl-Z a key of it where the
+// edit takes the end mark. On return the cursor stands just after the line's
+// last character.
+LineEnd type_line(LineEdit& edit);
 
 }  // namespace shell

@@ -23,16 +23,16 @@ int prompt_loop(Interpreter& interpreter, Host& host) {
         // With ECHO OFF typed at the prompt, DOS showed no prompt.
         host.write(interpreter.echo_on() ? "\n" + Interpreter::prompt() : "\n");
         LineEdit edit(kMaxCommandLine, &history);
-        const TypedLine line = type_line(edit);
-        if (line.end == TypedLine::End::kNoMoreKeys) return 0;
-        if (line.end == TypedLine::End::kBreak) {
+        const LineEnd end = type_line(edit);
+        if (end == LineEnd::kNoMoreKeys) return 0;
+        if (end == LineEnd::kBreak) {
             host.take_break();
             host.write(msg::kBreak);
             continue;
         }
         host.write("\n");
-        history.add(line.text);
-        interpreter.run(line.text);
+        history.add(edit.text());
+        interpreter.run(edit.text());
     }
     return interpreter.status();
 }

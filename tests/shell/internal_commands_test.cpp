@@ -188,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Del, Commands, ::testing::Values(
     Case{"the_read_only_drive", {"DEL A:\\DISK.TXT"}, "Access denied\n", 1},
     Case{"a_link_out_of_the_drive", {"DEL OUTFILE.TXT"}, "File not found\n", 1},
     Case{"a_device", {"DEL NUL"}, "Access denied\n", 1},
-    Case{"a_missing_file", {"DEL NONE.TXT"}, "File not found\n", 1}),
+    Case{"a_missing_file", {"DEL NONE.TXT"}, "File not found\n", 1},
+    Case{"two_names", {"DEL README NOTES.TXT"}, "Too many parameters - NOTES.TXT\n", 1}),
     harness::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Ren, Commands, ::testing::Values(
@@ -203,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Ren, Commands, ::testing::Values(
     Case{"one_of_case_twins", {"REN TWIN.TXT PAIR.TXT"}, "", 0, {"c/PAIR.TXT"}, {"c/TWIN.TXT"}},
     Case{"the_read_only_drive", {"REN A:DISK.TXT NEW.TXT"}, "Access denied\n", 1},
     Case{"a_path_in_the_new_name", {"REN README C:\\X"}, "Invalid parameter\n", 1},
-    Case{"one_name", {"REN README"}, "Required parameter missing\n", 1}),
+    Case{"one_name", {"REN README"}, "Required parameter missing\n", 1},
+    Case{"three_names", {"REN README A.TXT B.TXT"}, "Too many parameters - B.TXT\n", 1}),
     harness::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(MdRd, Commands, ::testing::Values(
