@@ -2,23 +2,16 @@
 // left as it was, and nothing beside it either way.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "harness/files.h"
 #include "harness/headless.h"
 #include "vnt_run.h"
 
 namespace vnt_test {
 namespace {
-
-std::set<std::string> names_in(const Scratch& dir) {
-    std::set<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir.root()))
-        out.insert(e.path().filename().string());
-    return out;
-}
 
 std::vector<Event> many_events() {
     std::vector<Event> events;
@@ -42,7 +35,7 @@ TEST(VntOutput, AWriteThatFailsLeavesNothingBesideTheTarget) {
         EXPECT_EQ(r.err, "vnt: out.ics: file too large for the limit\n");
         const std::set<std::string> left =
             existing ? std::set<std::string>{"big.vnt", "out.ics"} : std::set<std::string>{"big.vnt"};
-        EXPECT_EQ(names_in(dir), left);
+        EXPECT_EQ(harness::names_in(dir.root()), left);
         if (existing) {
             EXPECT_EQ(dir.read("out.ics"), "old");
         }
@@ -70,7 +63,7 @@ TEST(VntOutput, AddAndImportPastTheLimitKeepTheOldFile) {
         const Outcome r = run_program(harness::program_path("fsize_limit"), args, dir.root().string());
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_EQ(r.err, "vnt: big.vnt: file too large for the limit\n");
-        EXPECT_EQ(names_in(dir), std::set<std::string>{"big.vnt"});
+        EXPECT_EQ(harness::names_in(dir.root()), std::set<std::string>{"big.vnt"});
         EXPECT_TRUE(dir.read("big.vnt") == old);
     }
 }
@@ -82,7 +75,7 @@ TEST(VntOutput, ANameAsLongAsTheSystemTakes) {
     const Outcome r = vnt({"export", "--date", "2026-12-22", "-o", name + ".ics", "a.vnt"}, dir.root().string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(dir.read(name + ".ics").find("SUMMARY:Dentist"), std::string::npos);
-    EXPECT_EQ(names_in(dir), (std::set<std::string>{"a.vnt", name + ".ics"}));
+    EXPECT_EQ(harness::names_in(dir.root()), (std::set<std::string>{"a.vnt", name + ".ics"}));
 }
 
 }  // namespace
