@@ -65,6 +65,17 @@ bool read_whole(const std::string& path, std::string& out, std::string& why) {
     return ok;
 }
 
+bool read_regular(const std::string& path, std::string& out, std::string& why) {
+    const hostfs::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        why = errno_text(errno);
+        return false;
+    }
+    why = hostfs::not_regular(st.st_mode);
+    return why.empty() && read_fd(fd.get(), out, why);
+}
+
 bool replace_file(const std::string& path, const std::string& content, std::string& why) {
     for (int i = 0; i < kTries; ++i) {
         const std::optional<hostfs::Target> t = hostfs::find_target(path, why);

@@ -30,6 +30,11 @@ bool read_fd(int fd, std::string& out, std::string& why);
 // The whole file, or false with the reason.
 bool read_whole(const std::string& path, std::string& out, std::string& why);
 
+// The whole of a file of vnt's own, which is a regular file or none: a
+// FIFO or a device is refused without waiting on it ("not a regular file
+// (a FIFO)"). False with the reason.
+bool read_regular(const std::string& path, std::string& out, std::string& why);
+
 // Puts `content` in place of the file at `path` (which need not exist): a
 // symbolic link is followed as the kernel follows it, the old file's
 // permissions are kept (a new file gets 0666 less the umask), and on any
