@@ -216,7 +216,9 @@ bool ensure_state_file(const std::string& path, std::string& why) {
             return true;
         },
         why);
-    return made || why.empty();
+    if (made || why.empty()) return true;
+    why = path + ": " + why;
+    return false;
 }
 
 }  // namespace

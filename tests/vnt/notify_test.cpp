@@ -208,7 +208,8 @@ TEST_F(Notify, AStateFileThatIsNoFileIsRefusedWithoutWaitingOnIt) {
     ASSERT_EQ(::mkfifo(state_file().c_str(), 0600), 0);
     const BusRun r = notify({"--date", "2026-12-22", "events.vnt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "vnt: not a regular file (a FIFO); what is sent cannot be kept, and may come again today\n");
+    EXPECT_EQ(r.err, "vnt: " + state_file() +
+                         ": not a regular file (a FIFO); what is sent cannot be kept, and may come again today\n");
     EXPECT_EQ(r.calls.size(), 3u);
     const BusRun dry = notify({"--dry-run", "--date", "2026-12-22", "events.vnt"}, Bus::kNone);
     EXPECT_EQ(dry.err, "vnt: " + state_file() + ": not a regular file (a FIFO)\n");
