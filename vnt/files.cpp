@@ -202,15 +202,23 @@ bool Output::commit(std::string& why) {
     return error_ == 0;
 }
 
+int make_folders(const std::string& path, mode_t mode, std::string& failed) {
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/') continue;
+        failed = path.substr(0, at);
+        if (::mkdir(failed.c_str(), mode) != 0 && errno != EEXIST) return errno;
+    }
+    failed = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
 bool Folder::open(const std::string& path, std::string& why) {
-    // The folder and those above it that are missing, as mkdir -p makes them.
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-            why = errno_text(errno);
-            return false;
-        }
-        if (slash == std::string::npos) break;
+    std::string failed;
+    if (const int error = make_folders(path, 0777, failed); error != 0) {
+        why = errno_text(error);
+        return false;
     }
     dir_ = std::make_shared<const hostfs::Fd>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!*dir_) why = errno_text(errno);

@@ -7,6 +7,8 @@
 // folder that vnt keeps.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,6 +93,11 @@ private:
     std::string pending_;
     int error_ = 0;
 };
+
+// Makes the folder `path` and those above it that are missing, as mkdir -p
+// does, each new one with `mode` less the umask. 0 once `path` is a folder,
+// else an errno value with the folder at fault in `failed`.
+int make_folders(const std::string& path, mode_t mode, std::string& failed);
 
 // A folder of files that vnt keeps (a vdir), through its descriptor, so that
 // every name is taken relative to the folder itself.
