@@ -194,8 +194,7 @@ int put_file(const Target& t, std::string_view content) {
     int error = 0;
     std::optional<NewFile> file = new_file_for(t, &error);
     if (!file) return error;
-    errno = 0;
-    if (!write_all(file->fd(), content.data(), content.size())) return errno != 0 ? errno : EIO;
+    if (!write_all(file->fd(), content.data(), content.size())) return errno;
     return put_new_file(t, *file);
 }
 

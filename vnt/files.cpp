@@ -179,9 +179,7 @@ bool Output::write(std::string_view data) {
 }
 
 bool Output::flush() {
-    errno = 0;
-    if (!hostfs::write_all(file_ ? file_->file.fd() : 1, pending_.data(), pending_.size()))
-        error_ = errno != 0 ? errno : EIO;  // a write that took nothing
+    if (!hostfs::write_all(file_ ? file_->file.fd() : 1, pending_.data(), pending_.size())) error_ = errno;
     pending_.clear();
     return error_ == 0;
 }
@@ -257,12 +255,7 @@ bool Folder::replace(const std::string& name, const std::string& content, std::s
     int error = 0;
     std::optional<hostfs::NewFile> file = hostfs::NewFile::create(
         dir_, name, exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : hostfs::new_file_mode(), &error);
-    if (file) {
-        errno = 0;
-        error = hostfs::write_all(file->fd(), content.data(), content.size())
-                    ? file->commit(true, true)
-                    : (errno != 0 ? errno : EIO);
-    }
+    if (file) error = hostfs::write_all(file->fd(), content.data(), content.size()) ? file->commit(true, true) : errno;
     if (error != 0) why = errno_text(error);
     return error == 0;
 }
