@@ -210,6 +210,16 @@ TEST(ReplaceKilled, SettingsRefresh) {
     report(run_kills(c, n), n);
 }
 
+// A later vnt in `folder`: an add to a file of its own there, taken away again.
+std::function<void()> later_vnt_in(const fs::path& folder) {
+    return [folder] {
+        EXPECT_EQ(run_to_end({harness::program_path("vnt"), "add", "other.vnt", "--name", "Anna", "--date", "6/2"},
+                             folder),
+                  0);
+        fs::remove(folder / "other.vnt");
+    };
+}
+
 std::string large_event_file() {
     std::vector<harness::DataEvent> events;
     for (int i = 0; i < 20000; ++i)
@@ -233,10 +243,7 @@ TEST(ReplaceKilled, VntAddToALargeFile) {
     ASSERT_GT(new_bytes.size(), c.old_bytes.size());
     c.is_new = [new_bytes](const std::string& now) { return now == new_bytes; };
     c.start = [=] { return start(add, root); };
-    c.next_start = [=] {
-        EXPECT_EQ(run_to_end({vnt, "add", "other.vnt", "--name", "Anna", "--date", "6/2"}, root), 0);
-        fs::remove(root / "other.vnt");
-    };
+    c.next_start = later_vnt_in(root);
     const int n = rounds(60);
     report(run_kills(c, n), n);
 }
@@ -261,10 +268,7 @@ TEST(ReplaceKilled, VntExportOverAnOldCalendar) {
         return now.size() == size && now.ends_with("END:VCALENDAR\r\n");
     };
     c.start = [=] { return start(run, root); };
-    c.next_start = [=] {
-        EXPECT_EQ(run_to_end({vnt, "add", "other.vnt", "--name", "Anna", "--date", "6/2"}, root), 0);
-        fs::remove(root / "other.vnt");
-    };
+    c.next_start = later_vnt_in(root);
     const int n = rounds(40);
     report(run_kills(c, n), n);
 }
