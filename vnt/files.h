@@ -111,7 +111,9 @@ public:
     // The content of its file `name`; false when there is none (or it is
     // not a plain file).
     bool read(const std::string& name, std::string& out) const;
-    // `content` in place of its file `name`, as replace_file() does.
+    // `content` in place of its entry `name`, whole and synced: the entry
+    // itself is replaced, a link there never followed (the folder holds
+    // vnt's files alone); a file there keeps its permission bits.
     bool replace(const std::string& name, const std::string& content, std::string& why) const;
     // Removes its file `name`.
     bool remove(const std::string& name, std::string& why) const;
