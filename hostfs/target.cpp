@@ -78,8 +78,7 @@ std::string user_name(uid_t uid) {
 // Why an editor would warn before replacing the file `st`; empty when it
 // would not.
 std::string refusal(const Fd& file, const struct stat& st) {
-    if (S_ISDIR(st.st_mode)) return error_text(EISDIR);
-    if (!S_ISREG(st.st_mode)) return "not a regular file (" + kind_of(st.st_mode) + ")";
+    if (std::string why = not_regular(st.st_mode); !why.empty()) return why;
     if (st.st_uid != ::geteuid())
         return "owned by another user (" + user_name(st.st_uid) + "); replacing it would make it yours";
     // The kernel's own answer to `test -w`, on the file found.
@@ -113,6 +112,12 @@ std::optional<Target> new_target(const std::string& path, std::string& why) {
 }
 
 }  // namespace
+
+std::string not_regular(mode_t mode) {
+    if (S_ISDIR(mode)) return error_text(EISDIR);
+    if (!S_ISREG(mode)) return "not a regular file (" + kind_of(mode) + ")";
+    return {};
+}
 
 std::optional<Target> find_target(const std::string& path, std::string& why) {
     if (path.empty()) {
@@ -189,8 +194,7 @@ int put_file(const Target& t, std::string_view content) {
     int error = 0;
     std::optional<NewFile> file = new_file_for(t, &error);
     if (!file) return error;
-    errno = 0;
-    if (!write_all(file->fd(), content.data(), content.size())) return errno != 0 ? errno : EIO;
+    if (!write_all(file->fd(), content.data(), content.size())) return errno;
     return put_new_file(t, *file);
 }
 

@@ -31,6 +31,10 @@ struct Target {
     struct stat st {};      // the file found, when it exists
 };
 
+// Why a file of mode `mode` is no file to take whole: "Is a directory", or
+// "not a regular file (a FIFO)" and the like; empty for a regular file.
+std::string not_regular(mode_t mode);
+
 // The file `path` names, or nullopt with the reason in `why` (a text for
 // the user, such as "a link to a missing file").
 std::optional<Target> find_target(const std::string& path, std::string& why);

@@ -18,6 +18,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
             }
             continue;
         }
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }

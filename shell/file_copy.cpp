@@ -114,12 +114,10 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
         if (::fstat(first.fd.get(), &st) != 0) return CopyResult::kReadError;
         mode = st.st_mode & 0777;
     }
-    mode &= ~hostfs::process_umask();
-    int error = 0;
-    std::optional<hostfs::NewFile> out = hostfs::NewFile::create(target.dirs.back(), target.name, mode, &error);
-    if (!out) return result_of_write_errno(error);
+    PlaceWriter out(target, mode & ~hostfs::process_umask());
+    if (out.result() != CopyResult::kOk) return out.result();
 
-    Pump pump(out->fd(), nullptr);
+    Pump pump(out.fd(), nullptr);
     for (size_t i = 0; i < sources.size(); ++i) {
         Opened next;
         if (i > 0) next = open_source(*sources[i]);
@@ -131,41 +129,30 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
             return r;  // the new file goes with `out`
         }
     }
-    // No fsync: like cp, the copy is complete once the kernel has it; waiting
-    // for the disk made a large COPY several times slower than cp.
-    const int err = out->commit(false);
-    return err == 0 ? CopyResult::kOk : result_of_write_errno(err);
+    return out.commit();
 }
 
-struct PlaceWriter::File {
-    hostfs::NewFile file;
-};
-
-PlaceWriter::PlaceWriter(const dos::Place& target) {
+PlaceWriter::PlaceWriter(const dos::Place& target, mode_t mode) {
     if (target.name.empty() || target.dirs.empty()) {
         result_ = CopyResult::kFailed;
         return;
     }
     int error = 0;
-    std::optional<hostfs::NewFile> out =
-        hostfs::NewFile::create(target.dirs.back(), target.name, hostfs::new_file_mode(), &error);
-    if (out)
-        file_ = std::make_unique<File>(File{std::move(*out)});
-    else
-        result_ = result_of_write_errno(error);
+    file_ = hostfs::NewFile::create(target.dirs.back(), target.name, mode, &error);
+    if (!file_) result_ = result_of_write_errno(error);
 }
 
-PlaceWriter::~PlaceWriter() = default;
-
 CopyResult PlaceWriter::write(std::string_view data) {
-    if (result_ == CopyResult::kOk && !hostfs::write_all(file_->file.fd(), data.data(), data.size()))
+    if (result_ == CopyResult::kOk && !hostfs::write_all(file_->fd(), data.data(), data.size()))
         result_ = result_of_write_errno(errno);
     return result_;
 }
 
+// No fsync: like cp, the copy is complete once the kernel has it; waiting for
+// the disk made a large COPY several times slower than cp.
 CopyResult PlaceWriter::commit() {
     if (result_ != CopyResult::kOk) return result_;
-    const int err = file_->file.commit(false);
+    const int err = file_->commit(false);
     result_ = err == 0 ? CopyResult::kOk : result_of_write_errno(err);
     file_.reset();
     return result_;

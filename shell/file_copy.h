@@ -4,12 +4,15 @@
 // copy goes in bounded blocks and stops at a pending break between them.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "console/dos/place.h"
+#include "hostfs/new_file.h"
 
 namespace shell {
 
@@ -27,21 +30,21 @@ CopyResult copy_into_place(const std::vector<const dos::Place*>& sources, const 
 CopyResult copy_to_sink(const dos::Place& source, const std::function<void(std::string_view)>& sink);
 
 // A file written piece by piece that takes the place of `target` (a missing
-// entry or a plain file) only at commit(), with the permission bits a new
-// file gets; dropped without a trace when it goes uncommitted.
+// entry or a plain file) only at commit(), with the permission bits `mode`
+// (by default those a new file gets); dropped without a trace when it goes
+// uncommitted.
 class PlaceWriter {
 public:
-    explicit PlaceWriter(const dos::Place& target);
-    ~PlaceWriter();
-    PlaceWriter(const PlaceWriter&) = delete;
-    PlaceWriter& operator=(const PlaceWriter&) = delete;
+    explicit PlaceWriter(const dos::Place& target, mode_t mode = hostfs::new_file_mode());
 
+    // kOk while the file is there to be written; else why it is not.
+    CopyResult result() const { return result_; }
+    int fd() const { return file_ ? file_->fd() : -1; }
     CopyResult write(std::string_view data);
     CopyResult commit();
 
 private:
-    struct File;
-    std::unique_ptr<File> file_;
+    std::optional<hostfs::NewFile> file_;
     CopyResult result_ = CopyResult::kOk;
 };
 

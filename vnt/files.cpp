@@ -65,6 +65,17 @@ bool read_whole(const std::string& path, std::string& out, std::string& why) {
     return ok;
 }
 
+bool read_regular(const std::string& path, std::string& out, std::string& why) {
+    const hostfs::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        why = errno_text(errno);
+        return false;
+    }
+    why = hostfs::not_regular(st.st_mode);
+    return why.empty() && read_fd(fd.get(), out, why);
+}
+
 bool replace_file(const std::string& path, const std::string& content, std::string& why) {
     for (int i = 0; i < kTries; ++i) {
         const std::optional<hostfs::Target> t = hostfs::find_target(path, why);
@@ -168,9 +179,7 @@ bool Output::write(std::string_view data) {
 }
 
 bool Output::flush() {
-    errno = 0;
-    if (!hostfs::write_all(file_ ? file_->file.fd() : 1, pending_.data(), pending_.size()))
-        error_ = errno != 0 ? errno : EIO;  // a write that took nothing
+    if (!hostfs::write_all(file_ ? file_->file.fd() : 1, pending_.data(), pending_.size())) error_ = errno;
     pending_.clear();
     return error_ == 0;
 }
@@ -191,15 +200,23 @@ bool Output::commit(std::string& why) {
     return error_ == 0;
 }
 
+int make_folders(const std::string& path, mode_t mode, std::string& failed) {
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/') continue;
+        failed = path.substr(0, at);
+        if (::mkdir(failed.c_str(), mode) != 0 && errno != EEXIST) return errno;
+    }
+    failed = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
 bool Folder::open(const std::string& path, std::string& why) {
-    // The folder and those above it that are missing, as mkdir -p makes them.
-    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-            why = errno_text(errno);
-            return false;
-        }
-        if (slash == std::string::npos) break;
+    std::string failed;
+    if (const int error = make_folders(path, 0777, failed); error != 0) {
+        why = errno_text(error);
+        return false;
     }
     dir_ = std::make_shared<const hostfs::Fd>(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!*dir_) why = errno_text(errno);
@@ -238,12 +255,7 @@ bool Folder::replace(const std::string& name, const std::string& content, std::s
     int error = 0;
     std::optional<hostfs::NewFile> file = hostfs::NewFile::create(
         dir_, name, exists && S_ISREG(st.st_mode) ? st.st_mode & 07777 : hostfs::new_file_mode(), &error);
-    if (file) {
-        errno = 0;
-        error = hostfs::write_all(file->fd(), content.data(), content.size())
-                    ? file->commit(true, true)
-                    : (errno != 0 ? errno : EIO);
-    }
+    if (file) error = hostfs::write_all(file->fd(), content.data(), content.size()) ? file->commit(true, true) : errno;
     if (error != 0) why = errno_text(error);
     return error == 0;
 }

@@ -7,6 +7,8 @@
 // folder that vnt keeps.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +31,11 @@ bool read_fd(int fd, std::string& out, std::string& why);
 
 // The whole file, or false with the reason.
 bool read_whole(const std::string& path, std::string& out, std::string& why);
+
+// The whole of a file of vnt's own, which is a regular file or none: a
+// FIFO or a device is refused without waiting on it ("not a regular file
+// (a FIFO)"). False with the reason.
+bool read_regular(const std::string& path, std::string& out, std::string& why);
 
 // Puts `content` in place of the file at `path` (which need not exist): a
 // symbolic link is followed as the kernel follows it, the old file's
@@ -87,6 +94,11 @@ private:
     int error_ = 0;
 };
 
+// Makes the folder `path` and those above it that are missing, as mkdir -p
+// does, each new one with `mode` less the umask. 0 once `path` is a folder,
+// else an errno value with the folder at fault in `failed`.
+int make_folders(const std::string& path, mode_t mode, std::string& failed);
+
 // A folder of files that vnt keeps (a vdir), through its descriptor, so that
 // every name is taken relative to the folder itself.
 class Folder {
@@ -99,7 +111,9 @@ public:
     // The content of its file `name`; false when there is none (or it is
     // not a plain file).
     bool read(const std::string& name, std::string& out) const;
-    // `content` in place of its file `name`, as replace_file() does.
+    // `content` in place of its entry `name`, whole and synced: the entry
+    // itself is replaced, a link there never followed (the folder holds
+    // vnt's files alone); a file there keeps its permission bits.
     bool replace(const std::string& name, const std::string& content, std::string& why) const;
     // Removes its file `name`.
     bool remove(const std::string& name, std::string& why) const;

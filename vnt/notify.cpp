@@ -153,7 +153,7 @@ int dry_run(const std::vector<const Due*>& due, const std::string& state_path, D
     struct stat st {};
     if (!state_path.empty() && ::stat(state_path.c_str(), &st) == 0) {
         int line = 0;
-        if (!read_whole(state_path, text, why))
+        if (!read_regular(state_path, text, why))
             complain(state_path + ": " + why);
         else if (!(state = NotifyState::parse(text, line)))
             complain(damaged_text(state_path, line, false));
@@ -216,7 +216,9 @@ bool ensure_state_file(const std::string& path, std::string& why) {
             return true;
         },
         why);
-    return made || why.empty();
+    if (made || why.empty()) return true;
+    why = path + ": " + why;
+    return false;
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ bool Vdir::put(const std::string& uid, const std::string& item) {
     std::string why;
     if (!folder_.replace(name, item, why)) {
         complain(path_ + "/" + name + ": " + why);
+        unwritten_ = true;
         return false;
     }
     return true;
@@ -46,7 +47,8 @@ bool Vdir::put(const std::string& uid, const std::string& item) {
 
 bool Vdir::finish(bool complete) {
     if (!complete) {
-        complain("note: nothing was removed from " + path_ + ", as not every file could be read");
+        complain("note: nothing was removed from " + path_ + ", as not every " +
+                 (unwritten_ ? "item could be written" : "file could be read"));
         return true;
     }
     std::vector<std::string> names;

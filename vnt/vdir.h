@@ -23,7 +23,8 @@ public:
 
     // Removes the items that this export wrote before and did not write now
     // (names of its own UIDs only: other items of the folder stay); nothing,
-    // with a note, when `complete` is false (an input could not be read).
+    // with a note, when `complete` is false (an input could not be read, or
+    // an item not written).
     bool finish(bool complete);
 
     // Whether a name is that of an item vnt export writes.
@@ -33,6 +34,7 @@ private:
     std::string path_;
     Folder folder_;
     std::set<std::string> kept_;
+    bool unwritten_ = false;  // an item could not be written
 };
 
 }  // namespace vnt

@@ -1,13 +1,13 @@
 #include "vnt/xdg_dirs.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "vnt/files.h"
 
 namespace vnt {
 namespace {
@@ -43,18 +43,10 @@ std::optional<std::string> config_home() { return below_home("XDG_CONFIG_HOME", 
 std::optional<std::string> state_home() { return below_home("XDG_STATE_HOME", ".local/state"); }
 
 bool make_dirs(const std::string& path, std::string& why) {
-    for (std::size_t at = 1; at <= path.size(); ++at) {
-        if (at < path.size() && path[at] != '/') continue;
-        const std::string dir = path.substr(0, at);
-        if (::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        why = dir + ": " + std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    const bool there = ::stat(path.c_str(), &st) == 0;
-    if (there && S_ISDIR(st.st_mode)) return true;
-    why = path + ": " + std::strerror(there ? ENOTDIR : errno);
-    return false;
+    std::string failed;
+    const int error = make_folders(path, 0700, failed);
+    if (error != 0) why = failed + ": " + std::strerror(error);
+    return error == 0;
 }
 
 }  // namespace vnt

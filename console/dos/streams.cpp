@@ -13,7 +13,6 @@
 #include "console/dos/dos_internal.h"
 #include "console/dos/machine.h"
 #include "console/dos/place.h"
-#include "console/console.h"
 #include "console/dos/stream_impl.h"
 
 namespace dos {

@@ -200,6 +200,22 @@ TEST_F(Notify, ADamagedStateFileIsReportedAndReplaced) {
     }
 }
 
+// A state file that is no regular file (here a FIFO, which no one writes
+// to) is refused at once, by the run and by the dry run, and named: the
+// notifications still go out, or are still shown.
+TEST_F(Notify, AStateFileThatIsNoFileIsRefusedWithoutWaitingOnIt) {
+    std::filesystem::create_directories(dir_.path("state/duewatch"));
+    ASSERT_EQ(::mkfifo(state_file().c_str(), 0600), 0);
+    const BusRun r = notify({"--date", "2026-12-22", "events.vnt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "vnt: " + state_file() +
+                         ": not a regular file (a FIFO); what is sent cannot be kept, and may come again today\n");
+    EXPECT_EQ(r.calls.size(), 3u);
+    const BusRun dry = notify({"--dry-run", "--date", "2026-12-22", "events.vnt"}, Bus::kNone);
+    EXPECT_EQ(dry.err, "vnt: " + state_file() + ": not a regular file (a FIFO)\n");
+    EXPECT_EQ(dry.out.rfind("critical: Dentist today\n", 0), 0u) << dry.out;
+}
+
 // Without a session bus, or without a notification service on it, one line
 // on standard error and status 1, so that the timer's unit or cron shows
 // the failure; nothing is noted as sent.

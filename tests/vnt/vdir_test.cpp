@@ -110,6 +110,20 @@ TEST(VntVdir, AnItemForEachEntryWrittenOnlyWhenItChanged) {
     EXPECT_EQ(partly.err, "vnt: MISSING.VNT: No such file or directory\n"
                           "vnt: note: nothing was removed from cal, as not every file could be read\n");
     EXPECT_EQ(stamps(dir.root() / "cal"), third);
+    // Nor does an item that cannot be written (a folder holds its name),
+    // and the note says so: the items of the entries left out stay.
+    std::string anna;
+    for (const auto& [name, stamp] : third)
+        if (dir.read("cal/" + name).find("SUMMARY:Anna's birthday") != std::string::npos) anna = name;
+    ASSERT_FALSE(anna.empty());
+    std::filesystem::remove(dir.root() / "cal" / anna);
+    std::filesystem::create_directory(dir.root() / "cal" / anna);
+    dir.write("r.vnt", vnt_file({edited[0]}));
+    const Outcome unwritten = export_to_vdir();
+    EXPECT_EQ(unwritten.status, 1);
+    EXPECT_EQ(unwritten.err, "vnt: cal/" + anna + ": Is a directory\n"
+                             "vnt: note: nothing was removed from cal, as not every item could be written\n");
+    EXPECT_EQ(harness::names_in(dir.root() / "cal").size(), third.size());
     // -o and --vdir at once is a usage error.
     EXPECT_EQ(vnt({"export", "-o", "x.ics", "--vdir", "cal", "r.vnt"}, dir.root().string()).status, 2);
 }
