@@ -71,11 +71,9 @@ long long microseconds_since(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t).count();
 }
 
-// Runs the case to its end a few times to learn how long it takes, then
-// `count` times killed by SIGKILL at a random moment from its start to a
-// quarter past its usual end.
-Tally run_kills(const Case& c, int count) {
-    Tally t;
+// How long the case takes when it runs to its end: the median of a few runs.
+// Zero after a failure.
+long long usual_run(const Case& c) {
     std::vector<long long> took;
     for (int i = 0; i < 5; ++i) {
         harness::write_file(c.folder / c.target, c.old_bytes);
@@ -83,20 +81,37 @@ Tally run_kills(const Case& c, int count) {
         const auto begun = std::chrono::steady_clock::now();
         if (pid <= 0 || harness::wait_for_exit(pid) != 0) {
             ADD_FAILURE() << "the case does not run to its end";
-            return t;
+            return 0;
         }
         took.push_back(microseconds_since(begun));
         if (!c.is_new(harness::read_file(c.folder / c.target))) {
             ADD_FAILURE() << "the case does not replace its target";
-            return t;
+            return 0;
         }
     }
-    std::mt19937 random(20261222);
     std::sort(took.begin(), took.end());
-    const long long usual = took[took.size() / 2];
-    std::printf("a run takes %lld us\n", usual);
-    std::uniform_int_distribution<long long> moment(0, usual * 5 / 4);
-    for (int round = 0; round < count; ++round) {
+    return took[took.size() / 2];
+}
+
+// Runs the case to its end a few times to learn how long it takes, then
+// `count` times killed by SIGKILL at a random moment from its start to a
+// quarter past its usual end. Where those kills did not fall on both sides
+// of the rename (a machine whose load changed since the runs were timed),
+// the runs are timed again and more kills follow, up to twice as many
+// again, so that the check of both outcomes never rests on chance.
+Tally run_kills(const Case& c, int count) {
+    Tally t;
+    std::mt19937 random(20261222);
+    long long usual = 0;
+    std::uniform_int_distribution<long long> moment;
+    for (int round = 0; round < count || ((t.old_kept == 0 || t.replaced == 0) && round < 3 * count);
+         ++round) {
+        if (round % count == 0) {
+            usual = usual_run(c);
+            if (usual == 0) return t;
+            std::printf("a run takes %lld us\n", usual);
+            moment = std::uniform_int_distribution<long long>(0, usual * 5 / 4);
+        }
         SCOPED_TRACE("round " + std::to_string(round));
         harness::write_file(c.folder / c.target, c.old_bytes);
         const pid_t pid = c.start();
@@ -127,7 +142,8 @@ Tally run_kills(const Case& c, int count) {
     return t;
 }
 
-void report(const Tally& t, int count) {
+void report(const Tally& t) {
+    const int count = t.old_kept + t.replaced;
     ::testing::Test::RecordProperty("kills", count);
     ::testing::Test::RecordProperty("old_kept", t.old_kept);
     ::testing::Test::RecordProperty("replaced", t.replaced);
@@ -168,7 +184,7 @@ TEST(ReplaceKilled, CopyOverAnExistingLargeFile) {
         fs::remove(root / "NEW.DAT");
     };
     const int n = rounds(40);
-    report(run_kills(c, n), n);
+    report(run_kills(c, n));
 }
 
 // The settings file of a second installation: the first one's backup is
@@ -207,7 +223,7 @@ TEST(ReplaceKilled, SettingsRefresh) {
         harness::write_file(dir / "PINFOSET.DAT", kept);
     };
     const int n = rounds(100);
-    report(run_kills(c, n), n);
+    report(run_kills(c, n));
 }
 
 // A later vnt in `folder`: an add to a file of its own, taken away after.
@@ -245,7 +261,7 @@ TEST(ReplaceKilled, VntAddToALargeFile) {
     c.start = [=] { return start(add, root); };
     c.next_start = vnt_add_beside(root);
     const int n = rounds(60);
-    report(run_kills(c, n), n);
+    report(run_kills(c, n));
 }
 
 TEST(ReplaceKilled, VntExportOverAnOldCalendar) {
@@ -270,7 +286,7 @@ TEST(ReplaceKilled, VntExportOverAnOldCalendar) {
     c.start = [=] { return start(run, root); };
     c.next_start = vnt_add_beside(root);
     const int n = rounds(40);
-    report(run_kills(c, n), n);
+    report(run_kills(c, n));
 }
 
 }  // namespace
