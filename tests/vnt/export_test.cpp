@@ -5,8 +5,8 @@
 #include <libical/ical.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -54,20 +54,6 @@ std::vector<Exported> read_export(const std::string& ics) {
     }
     icalcomponent_free(cal);
     return out;
-}
-
-std::chrono::sys_days iso_day(const std::string& text) {
-    using namespace std::chrono;
-    return year_month_day{year(std::stoi(text.substr(0, 4))), month(static_cast<unsigned>(std::stoi(text.substr(5, 2)))),
-                          day(static_cast<unsigned>(std::stoi(text.substr(8, 2))))};
-}
-
-std::string iso(std::chrono::sys_days d) {
-    const std::chrono::year_month_day ymd{d};
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
-                  static_cast<unsigned>(ymd.day()));
-    return buf;
 }
 
 TEST(VntExport, EachKindOfEntryGetsTheRuleThatGivesTheCheckersDates) {
@@ -234,11 +220,12 @@ TEST(VntExport, EachEventLastsItsDayAndItsReminderComesBeforeIt) {
                 at = tab + 1;
             }
             ASSERT_EQ(fields.size(), 4u) << line;
-            const std::chrono::sys_days start = iso_day(fields[0]);
-            EXPECT_EQ(fields[1], iso(start + std::chrono::days(1))) << line;
+            const std::optional<vnt::Date> start = vnt::parse_iso_date(fields[0]);
+            ASSERT_TRUE(start) << line;
+            EXPECT_EQ(fields[1], vnt::iso_text(vnt::add_days(*start, 1))) << line;
             // One alarm, on the day that many days before the event.
             EXPECT_EQ(fields[3].size(), 19u) << line;
-            EXPECT_EQ(fields[3].substr(0, 10), iso(start - std::chrono::days(alarm))) << line;
+            EXPECT_EQ(fields[3].substr(0, 10), vnt::iso_text(vnt::add_days(*start, -alarm))) << line;
         }
         // Birthday and New Year's Eve in each of the five years, Leap in four
         // (from 1 March 2027), Dentist once.
