@@ -68,6 +68,14 @@ bool some_dates_could(const std::vector<long>& wanted) {
     return !dates.empty() && first_difference(dates, wanted) < 0;
 }
 
+// An entry without a form: no set of dates could show what the checker
+// lists, and the reason says that it never lists it exactly when it does not.
+void expect_no_form(const EntryDates& form, const std::vector<long>& wanted, const std::string& what) {
+    EXPECT_FALSE(some_dates_could(wanted)) << what;
+    const bool never = std::all_of(wanted.begin(), wanted.end(), [](long d) { return d < 0; });
+    EXPECT_EQ(form.why == "the checker never lists it", never) << what << ": " << form.why;
+}
+
 const char* kind_name(EntryDates::Kind k) {
     switch (k) {
     case EntryDates::kYearly: return "yearly";
@@ -95,9 +103,7 @@ TEST(CheckerDates, EveryYearFormsGiveTheCheckersDatesInEveryKindOfYear) {
                 const std::string what = std::to_string(month) + "/" + std::to_string(day) + " every year, " +
                                          kind_name(form.kind);
                 if (form.kind == EntryDates::kNone) {
-                    EXPECT_FALSE(some_dates_could(wanted)) << what;
-                    const bool never = std::all_of(wanted.begin(), wanted.end(), [](long d) { return d < 0; });
-                    EXPECT_EQ(form.why == "the checker never lists it", never) << what << ": " << form.why;
+                    expect_no_form(form, wanted, what);
                     continue;
                 }
                 EXPECT_NE(form.kind, EntryDates::kOnce) << what;
@@ -154,9 +160,7 @@ TEST(CheckerDates, ADatedEntryIsItsOneDateWhereItHasOne) {
                 const std::vector<long> wanted = listed(todays, month, day, year);
                 const std::string what = std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
                 if (form.kind == EntryDates::kNone) {
-                    EXPECT_FALSE(some_dates_could(wanted)) << what;
-                    const bool never = std::all_of(wanted.begin(), wanted.end(), [](long d) { return d < 0; });
-                    EXPECT_EQ(form.why == "the checker never lists it", never) << what << ": " << form.why;
+                    expect_no_form(form, wanted, what);
                     continue;
                 }
                 ASSERT_EQ(form.kind, EntryDates::kOnce) << what;
