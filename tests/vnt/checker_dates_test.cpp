@@ -31,13 +31,13 @@ using vnt::EntryDates;
 std::set<long> calendar_days(const EntryDates& form, const Todays& todays, int last_year) {
     std::set<long> out;
     const auto add = [&](Date d) {
-        if (d >= form.dates.front()) out.insert(vnt::days_between(todays.first, d));
+        if (d >= form.first) out.insert(vnt::days_between(todays.first, d));
     };
     const int from = static_cast<int>(todays.first.year());
     for (int y = from; y <= last_year + 1; ++y) {
         switch (form.kind) {
         case EntryDates::kYearly: {
-            const Date d = form.dates.front();
+            const Date d = form.first;
             add(Date{year(y), d.month(), d.day()});
             break;
         }
@@ -55,7 +55,7 @@ std::set<long> calendar_days(const EntryDates& form, const Todays& todays, int l
         default: break;
         }
     }
-    if (form.kind == EntryDates::kOnce) out.insert(vnt::days_between(todays.first, form.dates.front()));
+    if (form.kind == EntryDates::kOnce) out.insert(vnt::days_between(todays.first, form.first));
     return out;
 }
 
@@ -139,8 +139,8 @@ TEST(CheckerDates, AFebruaryOrLeapDayEntryGetsItsRule) {
         const EntryDates& form = forms.of(c.month, c.day, 0);
         EXPECT_EQ(form.kind, c.kind) << c.month << "/" << c.day;
         EXPECT_EQ(form.rule_day, c.rule_day) << c.month << "/" << c.day;
-        ASSERT_FALSE(form.dates.empty());
-        EXPECT_EQ(vnt::iso_text(form.dates.front()), c.first) << c.month << "/" << c.day;
+        ASSERT_TRUE(form.first.ok());
+        EXPECT_EQ(vnt::iso_text(form.first), c.first) << c.month << "/" << c.day;
     }
     // A day before the year in some years: left out.
     EXPECT_EQ(forms.of(1, 0, 0).kind, EntryDates::kNone);
