@@ -203,10 +203,7 @@ private:
         // count of dates: its steps before the range are skipped, not taken.
         const Date first = add_days(o_.from, -margin_);
         if (rule.count == 0 && rule.freq <= ICAL_WEEKLY_RECURRENCE && wall_day(start) < add_days(first, -7)) {
-            icaltimetype skip = start;
-            skip.year = static_cast<int>(first.year());
-            skip.month = static_cast<int>(static_cast<unsigned>(first.month()));
-            skip.day = static_cast<int>(static_cast<unsigned>(first.day()));
+            icaltimetype skip = on_day(start, first);
             skip.hour = skip.minute = skip.second = 0;
             icalrecur_iterator_set_start(it, skip);
         }
