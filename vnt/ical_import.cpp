@@ -93,10 +93,10 @@ public:
     void add(std::vector<Component> calendars, const std::string& source) {
         sources_.push_back(source);
         for (Component& calendar : calendars) {
+            std::vector<std::string> zone_warnings;
             bound_zones(calendar.get(), static_cast<int>(o_.from.year()), static_cast<int>(o_.to.year()),
-                        zone_warnings_);
-            for (const std::string& w : zone_warnings_) s_.warnings.push_back(source + ": " + w);
-            zone_warnings_.clear();
+                        zone_warnings);
+            for (const std::string& w : zone_warnings) s_.warnings.push_back(source + ": " + w);
             s_.unreadable += count_errors(calendar.get());
             gather(calendar.get(), sources_.size() - 1);
             calendars_.push_back(std::move(calendar));
@@ -456,7 +456,6 @@ private:
     std::vector<std::string> sources_;
     std::vector<Component> calendars_;
     std::vector<Event> events_;
-    std::vector<std::string> zone_warnings_;
     std::unordered_map<const Event*, EventTexts> texts_;
     long steps_ = 0;
     static constexpr long kMargin = 2;
