@@ -271,7 +271,7 @@ int notify_command(int argc, char** argv) {
 
     const std::optional<std::string> state_dir = state_home();
     const std::string state_path =
-        state_dir ? *state_dir + "/" + NotifyState::kDirName + "/" + NotifyState::kFileName : "";
+        state_dir ? *state_dir + "/" + kOwnFolder + "/" + NotifyState::kFileName : "";
     if (dry) {
         const int out = dry_run(due, state_path, today, days);
         return out != kOk ? out : status;
