@@ -1,6 +1,7 @@
 #include "vnt/hostile_calendars.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 
 namespace vnt {
@@ -26,14 +27,18 @@ std::string hostile_zone(const char* frequency) {
                     "BEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Bad:20260301T090000\r\nSUMMARY:Z\r\nEND:VEVENT\r\n");
 }
 
+// The length of a long text, in bytes.
+constexpr std::size_t kLongText = 20'000'000;
+
 std::string long_text() {
-    return calendar("BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260301\r\nSUMMARY:" + std::string(20'000'000, 'x') +
-                    "\r\nEND:VEVENT\r\n");
+    std::string summary;
+    summary.resize(kLongText, 'x');
+    return calendar("BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260301\r\nSUMMARY:" + summary + "\r\nEND:VEVENT\r\n");
 }
 
 std::string long_folded_text() {
     std::string folded;
-    for (int i = 0; i < 20'000'000 / 74; ++i) folded += std::string(74, 'y') + "\r\n ";
+    for (std::size_t i = 0; i < kLongText / 74; ++i) folded += std::string(74, 'y') + "\r\n ";
     return calendar("BEGIN:VEVENT\r\nUID:a\r\nDTSTART;VALUE=DATE:20260301\r\nSUMMARY:s\r\nDESCRIPTION:" + folded +
                     "end\r\nEND:VEVENT\r\n");
 }
