@@ -57,22 +57,22 @@ EntryDates CheckerDates::every_year(int month, int day) const {
     const int common = eventfile::days_before_month(month, false) + day;
     if (month <= 2 && common >= 1 && common <= kBeforeMarch) {
         out.kind = EntryDates::kYearly;  // in January or February of every year
-        out.dates = {day_of_year(first_year_, common)};
+        out.first = day_of_year(first_year_, common);
     } else if (month <= 2 && common > kBeforeMarch && common <= 365) {
         out.kind = EntryDates::kDayOfYear;  // its day of the year: the date moves with the leap day
         out.rule_day = common;
-        out.dates = {day_of_year(first_year_, common)};
+        out.first = day_of_year(first_year_, common);
     } else if (month >= 3 && common > kBeforeMarch && common <= 365) {
         out.kind = EntryDates::kYearly;  // counted from 1 March, the same date every year
-        out.dates = {add_days(Date{year(first_year_) / March / 1}, common - kBeforeMarch - 1)};
+        out.first = add_days(Date{year(first_year_) / March / 1}, common - kBeforeMarch - 1);
     } else if (month >= 3 && common > 31 && common <= kBeforeMarch) {
         out.kind = EntryDates::kFebruaryFromEnd;  // counted back from 1 March into February
         out.rule_day = common - kBeforeMarch - 1;
-        out.dates = {add_days(Date{year(first_year_) / March / 1}, out.rule_day)};
+        out.first = add_days(Date{year(first_year_) / March / 1}, out.rule_day);
     } else if (month >= 3 && common >= 1 && common <= 31) {
         out.kind = EntryDates::kDayOfYear;  // counted back from 1 March past February: from the year's end
         out.rule_day = common - 366;
-        out.dates = {add_days(Date{year(first_year_) / December / 31}, out.rule_day + 1)};
+        out.first = add_days(Date{year(first_year_) / December / 31}, out.rule_day + 1);
     } else {
         // A day that lies in another year in some years: the checker lists
         // it on some days and not on others, or never.
@@ -91,7 +91,7 @@ EntryDates CheckerDates::dated(int month, int day, int year) {
     const int length = leap ? 366 : 365;
     if (n >= 1 && n <= length) {
         out.kind = EntryDates::kOnce;
-        out.dates = {day_of_year(year, n)};
+        out.first = day_of_year(year, n);
         return out;
     }
     // Before its year or past it: the checker lists it from some todays

@@ -10,7 +10,6 @@
 #include <map>
 #include <string>
 #include <tuple>
-#include <vector>
 
 #include "vnt/dates.h"
 
@@ -20,7 +19,7 @@ struct EntryDates {
     enum Kind {
         // Every year on one date (a real date, or one the checker counts on
         // to the same real date in every year: 31 April is 1 May):
-        // RRULE:FREQ=YEARLY from dates[0].
+        // RRULE:FREQ=YEARLY from `first`.
         kYearly,
         // Every year on a day counted back from the end of February (day 0
         // of March is its last day): BYMONTH=2;BYMONTHDAY=rule_day, -28 to -1.
@@ -33,7 +32,7 @@ struct EntryDates {
         kOnce,
         kNone,
     } kind = kNone;
-    std::vector<Date> dates;  // the first date of a rule, or the one date
+    Date first;  // the first date of a rule, or the one date
     int rule_day = 0;
     std::string why;  // kNone: why no calendar can show it
 };

@@ -7,6 +7,10 @@
 namespace vnt {
 namespace {
 
+// A UID: the hash in hexadecimal digits, then the domain.
+constexpr int kHexDigits = 16;
+constexpr std::string_view kDomain = "@vnt";
+
 // 64-bit FNV-1a over the parts of a key, each ended by a zero byte.
 class Fnv {
 public:
@@ -85,10 +89,17 @@ std::string EntryUids::next(std::string_view file_name, std::string_view name, i
     Fnv key;
     key.add(file_name).add(name).add(month).add(day).add(year);
     const std::uint32_t count = count_before(key.value());
-    char uid[32];
-    std::snprintf(uid, sizeof uid, "%016llx@vnt",
+    char hex[kHexDigits + 1];
+    std::snprintf(hex, sizeof hex, "%0*llx", kHexDigits,
                   static_cast<unsigned long long>(key.add(static_cast<long>(count)).value()));
-    return uid;
+    return std::string(hex).append(kDomain);
+}
+
+bool EntryUids::is_entry_uid(std::string_view uid) {
+    if (uid.size() != kHexDigits + kDomain.size() || uid.substr(kHexDigits) != kDomain) return false;
+    for (const char c : uid.substr(0, kHexDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
 }
 
 }  // namespace vnt

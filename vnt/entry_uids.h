@@ -27,6 +27,9 @@ public:
     // "@vnt".
     std::string next(std::string_view file_name, std::string_view name, int month, int day, int year);
 
+    // Whether `uid` has the form that next() gives.
+    static bool is_entry_uid(std::string_view uid);
+
 private:
     // How many entries with this key came before.
     std::uint32_t count_before(std::uint64_t key);

@@ -111,10 +111,11 @@ std::string html_to_text(std::string_view html) {
     std::string out;
     out.reserve(html.size());
     bool blank = false;  // white space met since the last character written
-    const auto put = [&](char32_t c) {
+    // The one blank that white space before a character makes, but at the
+    // start of a line.
+    const auto space = [&] {
         if (blank && !out.empty() && out.back() != '\n') out += ' ';
         blank = false;
-        con::append_utf8(out, c);
     };
     for (std::size_t i = 0; i < html.size();) {
         const char c = html[i];
@@ -128,15 +129,15 @@ std::string html_to_text(std::string_view html) {
             }
             i = past;
         } else if (c == '&' && entity_at(html, i, decoded, past)) {
-            put(decoded);
+            space();
+            con::append_utf8(out, decoded);
             i = past;
         } else if (std::isspace(static_cast<unsigned char>(c))) {
             blank = true;
             ++i;
         } else {
             // A byte as it stands (UTF-8 sequences pass through whole).
-            if (blank && !out.empty() && out.back() != '\n') out += ' ';
-            blank = false;
+            space();
             out += c;
             ++i;
         }

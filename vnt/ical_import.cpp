@@ -93,10 +93,10 @@ public:
     void add(std::vector<Component> calendars, const std::string& source) {
         sources_.push_back(source);
         for (Component& calendar : calendars) {
+            std::vector<std::string> zone_warnings;
             bound_zones(calendar.get(), static_cast<int>(o_.from.year()), static_cast<int>(o_.to.year()),
-                        zone_warnings_);
-            for (const std::string& w : zone_warnings_) s_.warnings.push_back(source + ": " + w);
-            zone_warnings_.clear();
+                        zone_warnings);
+            for (const std::string& w : zone_warnings) s_.warnings.push_back(source + ": " + w);
             s_.unreadable += count_errors(calendar.get());
             gather(calendar.get(), sources_.size() - 1);
             calendars_.push_back(std::move(calendar));
@@ -203,10 +203,7 @@ private:
         // count of dates: its steps before the range are skipped, not taken.
         const Date first = add_days(o_.from, -margin_);
         if (rule.count == 0 && rule.freq <= ICAL_WEEKLY_RECURRENCE && wall_day(start) < add_days(first, -7)) {
-            icaltimetype skip = start;
-            skip.year = static_cast<int>(first.year());
-            skip.month = static_cast<int>(static_cast<unsigned>(first.month()));
-            skip.day = static_cast<int>(static_cast<unsigned>(first.day()));
+            icaltimetype skip = on_day(start, first);
             skip.hour = skip.minute = skip.second = 0;
             icalrecur_iterator_set_start(it, skip);
         }
@@ -459,7 +456,6 @@ private:
     std::vector<std::string> sources_;
     std::vector<Component> calendars_;
     std::vector<Event> events_;
-    std::vector<std::string> zone_warnings_;
     std::unordered_map<const Event*, EventTexts> texts_;
     long steps_ = 0;
     static constexpr long kMargin = 2;

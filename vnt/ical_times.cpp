@@ -10,6 +10,13 @@ Date wall_day(const icaltimetype& t) {
     return Date{year(t.year), month(static_cast<unsigned>(t.month)), day(static_cast<unsigned>(t.day))};
 }
 
+icaltimetype on_day(icaltimetype t, Date d) {
+    t.year = static_cast<int>(d.year());
+    t.month = static_cast<int>(static_cast<unsigned>(d.month()));
+    t.day = static_cast<int>(static_cast<unsigned>(d.day()));
+    return t;
+}
+
 long long instant_of(icaltimetype t) {
     if (t.is_date || !t.zone) {
         t.zone = nullptr;

@@ -18,6 +18,9 @@ namespace vnt {
 // The day a time names as written.
 Date wall_day(const icaltimetype& t);
 
+// `t` moved to the day `d`, its time of day and zone as they were.
+icaltimetype on_day(icaltimetype t, Date d);
+
 // The instant of a time, in seconds: in UTC where it has a zone, as if in
 // UTC for a date or a floating time.
 long long instant_of(icaltimetype t);

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
                                         {"add", vnt::add_command},
                                         {"export", vnt::export_command},
                                         {"import", vnt::import_command},
-                                      {"notify", vnt::notify_command}};
+                                        {"notify", vnt::notify_command}};
     // A signal that ends vnt first removes a file it was writing, and a
     // write past the file-size limit fails as a write error (SIGXFSZ
     // ignored) instead of ending it.

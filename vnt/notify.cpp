@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "console/number_words.h"
 #include "eventfile/due_table.h"
+#include "eventfile/format.h"
 #include "vnt/cli.h"
 #include "vnt/commands.h"
 #include "vnt/dates.h"
@@ -24,21 +26,22 @@
 namespace vnt {
 namespace {
 
-constexpr long kDefaultDays = 7, kMaxDays = 365;
+constexpr long kDefaultDays = 7, kMaxDays = eventfile::kWindowMax;
 // Up to this many occurrences come as a notification each; more as one
 // summary, so that a full week does not bury the desktop.
 constexpr std::size_t kSingleMax = 3;
 // The lines of a summary; the rest are counted.
 constexpr std::size_t kSummaryLines = 10;
 
-const char kHelp[] =
-    "Usage: vnt notify [--days N] [--date YYYY-MM-DD] [--dry-run] [FILE...]\n"
+std::string help() {
+    return "Usage: vnt notify [--days N] [--date YYYY-MM-DD] [--dry-run] [FILE...]\n"
     "Show desktop notifications of what falls due within N days from today in the\n"
-    "event data files, each occurrence at most once a day: up to three as a\n"
+    "event data files, each occurrence at most once a day: up to " + con::number_word(kSingleMax) + " as a\n"
     "notification each (the name and when, the note and the date; critical for\n"
     "today), more as one summary.\n"
     "\n"
-    "  -w, --days N            the window: 0 to 365 days (default 7)\n"
+    "  -w, --days N            the window: 0 to " + std::to_string(kMaxDays) + " days (default " +
+    std::to_string(kDefaultDays) + ")\n"
     "  -d, --date YYYY-MM-DD   count from this date instead of today\n"
     "      --dry-run           print what would be sent; send and keep nothing\n"
     "      --help              this help\n"
@@ -48,6 +51,7 @@ const char kHelp[] =
     "$XDG_STATE_HOME/duewatch/notified (~/.local/state/duewatch/notified).\n"
     "Exit status: 0; 1 when a file could not be read, or no notification could\n"
     "be shown (no session bus, no notification service); 2 bad usage.\n";
+}
 
 struct Due {
     std::string name, note;  // UTF-8
@@ -230,14 +234,14 @@ int notify_command(int argc, char** argv) {
                                       {"date", required_argument, nullptr, kDate},
                                       {nullptr, 0, nullptr, 0}};
     const Parsed p = parse_options(argc, argv, kOptions);
-    if (const int end = help_or_usage(p, kHelp); end >= 0) return end;
+    if (const int end = help_or_usage(p, help().c_str()); end >= 0) return end;
     long days = kDefaultDays;
     bool dry = false;
     Date today = local_today();
     for (const ParsedOption& o : p.options) {
         if (o.id == kDays && !parse_number(o.value, 0, kMaxDays, days))
-            return usage_error(p.command, "--days takes a number of days from 0 to 365, not '" +
-                                           o.value + "'");
+            return usage_error(p.command, "--days takes a number of days from 0 to " + std::to_string(kMaxDays) +
+                                              ", not '" + o.value + "'");
         if (o.id == kDryRun) dry = true;
         if (o.id == kDate) {
             const auto d = date_option(p, o);
@@ -273,7 +277,7 @@ int notify_command(int argc, char** argv) {
 
     const std::optional<std::string> state_dir = state_home();
     const std::string state_path =
-        state_dir ? *state_dir + "/" + NotifyState::kDirName + "/" + NotifyState::kFileName : "";
+        state_dir ? *state_dir + "/" + kOwnFolder + "/" + NotifyState::kFileName : "";
     if (dry) {
         const int out = dry_run(due, state_path, today, days);
         return out != kOk ? out : status;

@@ -22,7 +22,7 @@ bool read_files_list(FilesList& list, std::string& why) {
     const auto config = config_home();
     const auto home = home_dir();
     if (!config || !home) return true;
-    list.path = *config + "/duewatch/files";
+    list.path = *config + "/" + kOwnFolder + "/files";
     struct stat st {};
     if (::stat(list.path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return true;
     std::string text, error;

@@ -36,8 +36,8 @@ public:
     void prune(Date today);
     std::string text() const;
 
-    // The file: <state home>/duewatch/notified.
-    static constexpr const char* kDirName = "duewatch";
+    // The file's name in our folder of the state home (kOwnFolder):
+    // <state home>/duewatch/notified.
     static constexpr const char* kFileName = "notified";
     // Larger than this the file is not read: no day holds so many.
     static constexpr std::size_t kMaxBytes = 1 << 20;

@@ -3,24 +3,21 @@
 #include <vector>
 
 #include "vnt/cli.h"
+#include "vnt/entry_uids.h"
 #include "vnt/vevent_writer.h"
 
 namespace vnt {
 namespace {
 
-constexpr std::string_view kSuffix = "@vnt.ics";
-constexpr std::size_t kHexDigits = 16;
+// An item's name: its UID and this.
+constexpr std::string_view kItemEnd = ".ics";
 
 }  // namespace
 
 bool Vdir::ours(const std::string& name) {
-    if (name.size() != kHexDigits + kSuffix.size() || name.compare(kHexDigits, kSuffix.size(), kSuffix) != 0)
-        return false;
-    for (std::size_t i = 0; i < kHexDigits; ++i) {
-        const char c = name[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
+    const std::string_view n = name;
+    return n.size() > kItemEnd.size() && n.substr(n.size() - kItemEnd.size()) == kItemEnd &&
+           EntryUids::is_entry_uid(n.substr(0, n.size() - kItemEnd.size()));
 }
 
 bool Vdir::open(const std::string& path) {
@@ -32,7 +29,7 @@ bool Vdir::open(const std::string& path) {
 }
 
 bool Vdir::put(const std::string& uid, const std::string& item) {
-    const std::string name = uid + ".ics";
+    const std::string name = uid + std::string(kItemEnd);
     kept_.insert(name);
     std::string old;
     if (folder_.read(name, old) && without_stamp(old) == without_stamp(item)) return true;

@@ -69,7 +69,7 @@ VeventWriter::~VeventWriter() { icalcomponent_free(ev_); }
 void VeventWriter::append(const std::string& name, const std::string& note, const EntryDates& dates,
                           const std::string& uid, std::string& out) {
     icalproperty_set_uid(uid_, uid.c_str());
-    const Date first = dates.dates.front();
+    const Date first = dates.first;
     icalproperty_set_dtstart(start_, ical_date(first));
     icalproperty_set_dtend(end_, ical_date(add_days(first, 1)));
     const std::string summary = cp437_to_utf8(name);

@@ -8,6 +8,9 @@
 
 namespace vnt {
 
+// Our folder in each of them: <config home>/duewatch, <state home>/duewatch.
+constexpr const char* kOwnFolder = "duewatch";
+
 // $HOME, else the home directory of the user's account; nothing without one.
 std::optional<std::string> home_dir();
 

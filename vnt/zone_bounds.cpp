@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "vnt/ical_times.h"
+
 namespace vnt {
 namespace {
 
@@ -36,16 +38,11 @@ bool sub_daily(const icalrecurrencetype& r) {
            several(r.by_second);
 }
 
-bool real_day(const icaltimetype& t) {
-    return year_month_day{year(t.year), month(static_cast<unsigned>(t.month)), day(static_cast<unsigned>(t.day))}.ok();
-}
-
 // `start` moved on by whole periods of the rule (so that every later date of
 // the rule stays) to the last one that is not after 1 January of `year`.
 icaltimetype moved_to(const icalrecurrencetype& r, icaltimetype start, int to_year) {
     const long interval = std::max<long>(r.interval, 1);
-    const year_month_day from{year(start.year), month(static_cast<unsigned>(start.month)),
-                              day(static_cast<unsigned>(start.day))};
+    const year_month_day from = wall_day(start);
     const year_month_day target{year(to_year) / January / 1};
     icaltimetype t = start;
     if (r.freq == ICAL_YEARLY_RECURRENCE || r.freq == ICAL_MONTHLY_RECURRENCE) {
@@ -55,17 +52,13 @@ icaltimetype moved_to(const icalrecurrencetype& r, icaltimetype start, int to_ye
             const long m = (start.month - 1) + k * per;
             t.year = start.year + static_cast<int>(m / 12);
             t.month = static_cast<int>(m % 12) + 1;
-            if (real_day(t)) return t;
+            if (wall_day(t).ok()) return t;
         }
         return start;
     }
     const long per = (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1) * interval;
     const long days = (sys_days(target) - sys_days(from)).count();
-    const year_month_day moved{sys_days(from) + std::chrono::days(days / per * per)};
-    t.year = static_cast<int>(moved.year());
-    t.month = static_cast<int>(static_cast<unsigned>(moved.month()));
-    t.day = static_cast<int>(static_cast<unsigned>(moved.day()));
-    return t;
+    return on_day(t, year_month_day{sys_days(from) + std::chrono::days(days / per * per)});
 }
 
 std::string lower(const char* s) {
@@ -96,7 +89,7 @@ void bound_part(icalcomponent* part, const std::string& zone, int first_year, in
         }
         if (!start_property) continue;  // libical takes no rule without a start
         const icaltimetype start = icalproperty_get_dtstart(start_property);
-        if (icaltime_is_null_time(start) || !real_day(start) ||
+        if (icaltime_is_null_time(start) || !wall_day(start).ok() ||
             steps_to(r, start, last_year) <= kZoneRuleSteps)
             continue;
         if (r.count > 0) {

@@ -31,13 +31,13 @@ using vnt::EntryDates;
 std::set<long> calendar_days(const EntryDates& form, const Todays& todays, int last_year) {
     std::set<long> out;
     const auto add = [&](Date d) {
-        if (d >= form.dates.front()) out.insert(vnt::days_between(todays.first, d));
+        if (d >= form.first) out.insert(vnt::days_between(todays.first, d));
     };
     const int from = static_cast<int>(todays.first.year());
     for (int y = from; y <= last_year + 1; ++y) {
         switch (form.kind) {
         case EntryDates::kYearly: {
-            const Date d = form.dates.front();
+            const Date d = form.first;
             add(Date{year(y), d.month(), d.day()});
             break;
         }
@@ -55,7 +55,7 @@ std::set<long> calendar_days(const EntryDates& form, const Todays& todays, int l
         default: break;
         }
     }
-    if (form.kind == EntryDates::kOnce) out.insert(vnt::days_between(todays.first, form.dates.front()));
+    if (form.kind == EntryDates::kOnce) out.insert(vnt::days_between(todays.first, form.first));
     return out;
 }
 
@@ -68,10 +68,9 @@ bool some_dates_could(const std::vector<long>& wanted) {
     return !dates.empty() && first_difference(dates, wanted) < 0;
 }
 
-// An entry left without a form: no set of dates could show what the checker
-// lists, and the reason says it never lists the entry exactly when it never
-// does.
-void expect_rightly_none(const EntryDates& form, const std::vector<long>& wanted, const std::string& what) {
+// An entry without a form: no set of dates could show what the checker
+// lists, and the reason says that it never lists it exactly when it does not.
+void expect_no_form(const EntryDates& form, const std::vector<long>& wanted, const std::string& what) {
     EXPECT_FALSE(some_dates_could(wanted)) << what;
     const bool never = std::all_of(wanted.begin(), wanted.end(), [](long d) { return d < 0; });
     EXPECT_EQ(form.why == "the checker never lists it", never) << what << ": " << form.why;
@@ -104,7 +103,7 @@ TEST(CheckerDates, EveryYearFormsGiveTheCheckersDatesInEveryKindOfYear) {
                 const std::string what = std::to_string(month) + "/" + std::to_string(day) + " every year, " +
                                          kind_name(form.kind);
                 if (form.kind == EntryDates::kNone) {
-                    expect_rightly_none(form, wanted, what);
+                    expect_no_form(form, wanted, what);
                     continue;
                 }
                 EXPECT_NE(form.kind, EntryDates::kOnce) << what;
@@ -140,8 +139,8 @@ TEST(CheckerDates, AFebruaryOrLeapDayEntryGetsItsRule) {
         const EntryDates& form = forms.of(c.month, c.day, 0);
         EXPECT_EQ(form.kind, c.kind) << c.month << "/" << c.day;
         EXPECT_EQ(form.rule_day, c.rule_day) << c.month << "/" << c.day;
-        ASSERT_FALSE(form.dates.empty());
-        EXPECT_EQ(vnt::iso_text(form.dates.front()), c.first) << c.month << "/" << c.day;
+        ASSERT_TRUE(form.first.ok());
+        EXPECT_EQ(vnt::iso_text(form.first), c.first) << c.month << "/" << c.day;
     }
     // A day before the year in some years: left out.
     EXPECT_EQ(forms.of(1, 0, 0).kind, EntryDates::kNone);
@@ -161,7 +160,7 @@ TEST(CheckerDates, ADatedEntryIsItsOneDateWhereItHasOne) {
                 const std::vector<long> wanted = listed(todays, month, day, year);
                 const std::string what = std::to_string(month) + "/" + std::to_string(day) + "/" + std::to_string(year);
                 if (form.kind == EntryDates::kNone) {
-                    expect_rightly_none(form, wanted, what);
+                    expect_no_form(form, wanted, what);
                     continue;
                 }
                 ASSERT_EQ(form.kind, EntryDates::kOnce) << what;

@@ -15,7 +15,7 @@ namespace {
 TEST(VntCommandLine, HelpAndVersion) {
     const Outcome help = vnt({"--help"});
     EXPECT_EQ(help.status, 0);
-    for (const char* command : {"check", "list", "add", "export", "import"}) {
+    for (const char* command : {"check", "list", "add", "export", "import", "notify"}) {
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         const Outcome own = vnt({command, "--help"});
         EXPECT_EQ(own.status, 0) << command;
@@ -43,7 +43,7 @@ TEST(VntCommandLine, HelpAndVersion) {
 TEST(VntCommandLine, ShortLettersMeanTheSameInEveryCommand) {
     std::map<char, std::string> long_of;
     std::map<std::string, char> letter_of;
-    for (const char* command : {"check", "list", "add", "export", "import"}) {
+    for (const char* command : {"check", "list", "add", "export", "import", "notify"}) {
         const std::string help = vnt({command, "--help"}).out;
         for (std::size_t at = 0; (at = help.find("\n  -", at)) != std::string::npos; ++at) {
             const char letter = help[at + 4];

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "eventfile/event_reader.h"
+#include "eventfile/line_reader.h"
+#include "eventfile/text_source.h"
 #include "vnt_run.h"
 
 namespace vnt_test {
@@ -21,23 +24,21 @@ std::string event(const std::string& uid, const std::string& lines) {
     return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\n" + lines + "END:VEVENT\r\n";
 }
 
-// The entries of an event data file as "M/D/Y name: note" lines, in order.
+// The entries of an event data file as "M/D/Y name: note" lines, in order,
+// as the checker reads them.
 std::vector<std::string> entries_of(const std::string& vnt_text) {
-    std::vector<std::string> lines, out;
-    for (std::size_t at = 0; at < vnt_text.size();) {
-        const std::size_t end = vnt_text.find("\r\n", at);
-        lines.push_back(vnt_text.substr(at, end - at));
-        at = end + 2;
-    }
-    std::string name;
-    for (std::size_t i = 1; i < lines.size() && lines[i] != "**END**";) {
-        name = lines[i++];
-        for (int n = 0; n < 9 && i < lines.size() && lines[i].rfind('-', 0) != 0; ++n, i += 4)
-            out.push_back(lines[i + 1] + "/" + lines[i + 2] + "/" + lines[i + 3] + " " + name +
-                          (lines[i].empty() ? "" : ": " + lines[i]));
-        if (i < lines.size() && lines[i].rfind('-', 0) == 0) ++i;
-    }
-    return out;
+    struct Entries : eventfile::OccurrenceSink {
+        std::vector<std::string> lines;
+        bool full() const override { return false; }
+        void take(const eventfile::Occurrence& e) override {
+            lines.push_back(std::to_string(e.month) + "/" + std::to_string(e.day) + "/" + std::to_string(e.year) +
+                            " " + std::string(e.name()) + (e.note().empty() ? "" : ": " + std::string(e.note())));
+        }
+    } entries;
+    eventfile::TextSource source(vnt_text);
+    eventfile::LineReader in(source);
+    if (eventfile::identifier_ok(in)) eventfile::read_blocks(in, entries);
+    return entries.lines;
 }
 
 using Lines = std::vector<std::string>;
