@@ -1,5 +1,7 @@
 #include "console/dos/date_text.h"
 
+#include <chrono>
+
 namespace dos {
 namespace {
 
@@ -14,8 +16,6 @@ bool digits(std::string_view text, int* out) {
     return true;
 }
 
-bool leap_year(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
 }  // namespace
 
 std::optional<Date> parse_date_text(std::string_view text) {
@@ -24,10 +24,11 @@ std::optional<Date> parse_date_text(std::string_view text) {
     if (!digits(text.substr(0, 4), &date.year) || !digits(text.substr(5, 2), &date.month) ||
         !digits(text.substr(8, 2), &date.day))
         return std::nullopt;
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (date.month < 1 || date.month > 12 || date.day < 1) return std::nullopt;
-    const int last = kDays[date.month - 1] + (date.month == 2 && leap_year(date.year) ? 1 : 0);
-    if (date.day > last) return std::nullopt;
+    // The standard library's Gregorian calendar says whether the day is real.
+    const std::chrono::year_month_day ymd{std::chrono::year(date.year),
+                                          std::chrono::month(static_cast<unsigned>(date.month)),
+                                          std::chrono::day(static_cast<unsigned>(date.day))};
+    if (!ymd.ok()) return std::nullopt;
     return date;
 }
 
